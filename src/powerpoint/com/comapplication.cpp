@@ -1,0 +1,60 @@
+#include "comapplication.h"
+
+#include "comerror.h"
+
+#include <oleauto.h>
+
+#include <utility>
+
+ComApplication::ComApplication(DispatchObject application) : m_application(std::move(application)) {}
+
+std::wstring ComApplication::name() const
+{
+    ComVariant value = m_application.getDefault();
+    if (value.get().vt != VT_BSTR) {
+        const HRESULT result = VariantChangeType(value.data(), value.data(), 0, VT_BSTR);
+        if (FAILED(result))
+            throw ComError::fromResult(result);
+    }
+    const BSTR text = value.get().bstrVal;
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+void ComApplication::presentationsAdd() const
+{
+    // Named exactly as the program has always asked for them.
+    m_application.getObject(L"Presentations").call(L"add");
+}
+
+void ComApplication::setVisible(int value) const
+{
+    m_application.put(L"Visible", ComVariant::fromInt(value));
+}
+
+ComSlide ComApplication::slidesAdd(int index, int layout) const
+{
+    const ComVariant slide = m_application.getObject(L"ActivePresentation")
+                                 .getObject(L"Slides")
+                                 .call(L"Add", {{L"Index", ComVariant::fromInt(index)},
+                                                {L"Layout", ComVariant::fromInt(layout)}});
+    return ComSlide(DispatchObject::fromVariant(slide, L"Slides.Add"));
+}
+
+ComShape ComApplication::addPicture(const std::wstring& fileName, int linkToFile,
+                                    int saveWithDocument, float left, float top, float width,
+                                    float height) const
+{
+    const ComVariant shape = m_application.getObject(L"ActiveWindow")
+                                 .getObject(L"Selection")
+                                 .getObject(L"SlideRange")
+                                 .getObject(L"Shapes")
+                                 .call(L"AddPicture",
+                                       {{L"FileName", ComVariant::fromString(fileName)},
+                                        {L"LinkToFile", ComVariant::fromInt(linkToFile)},
+                                        {L"SaveWithDocument", ComVariant::fromInt(saveWithDocument)},
+                                        {L"Left", ComVariant::fromFloat(left)},
+                                        {L"Top", ComVariant::fromFloat(top)},
+                                        {L"Width", ComVariant::fromFloat(width)},
+                                        {L"Height", ComVariant::fromFloat(height)}});
+    return ComShape(DispatchObject::fromVariant(shape, L"Shapes.AddPicture"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "comshape.h"
+#include "comslide.h"
+#include "dispatchobject.h"
+
+#include <string>
+
+// One reference to a running PowerPoint.Application, driven late-bound with
+// exactly the calls the program needs. Ending it releases the reference; it
+// never saves, closes or quits anything.
+class ComApplication
+{
+public:
+    explicit ComApplication(DispatchObject application);
+
+    // Application.Name, read as the default property.
+    std::wstring name() const;
+    // Application.Presentations.add with all defaults; the new presentation
+    // is released at once and stays open as the active one.
+    void presentationsAdd() const;
+    // Application.Visible = value.
+    void setVisible(int value) const;
+    // Application.ActivePresentation.Slides.Add Index:=index, Layout:=layout.
+    ComSlide slidesAdd(int index, int layout) const;
+    // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
+    // every argument named; positions and sizes in points, single precision.
+    ComShape addPicture(const std::wstring& fileName, int linkToFile, int saveWithDocument,
+                        float left, float top, float width, float height) const;
+
+private:
+    DispatchObject m_application;
+};

@@ -1,0 +1,73 @@
+#include "powerpointapplication.h"
+
+#include "powerpointcall.h"
+
+#include <utility>
+
+namespace {
+
+class PowerPointSlide : public Automation::Slide
+{
+public:
+    explicit PowerPointSlide(ComSlide slide) : m_slide(std::move(slide)) {}
+    void Select() override
+    {
+        callPowerPoint([this] { m_slide.select(); });
+    }
+
+private:
+    ComSlide m_slide;
+};
+
+class PowerPointShape : public Automation::Shape
+{
+public:
+    explicit PowerPointShape(ComShape shape) : m_shape(std::move(shape)) {}
+    void Select(int replace) override
+    {
+        callPowerPoint([this, replace] { m_shape.select(replace); });
+    }
+
+private:
+    ComShape m_shape;
+};
+
+} // namespace
+
+PowerPointApplication::PowerPointApplication(ComApplication application)
+    : m_application(std::move(application))
+{
+}
+
+QString PowerPointApplication::Name()
+{
+    return QString::fromStdWString(callPowerPoint([this] { return m_application.name(); }));
+}
+
+void PowerPointApplication::PresentationsAdd()
+{
+    callPowerPoint([this] { m_application.presentationsAdd(); });
+}
+
+void PowerPointApplication::SetVisible(int value)
+{
+    callPowerPoint([this, value] { m_application.setVisible(value); });
+}
+
+std::unique_ptr<Automation::Slide> PowerPointApplication::SlidesAdd(int index, int layout)
+{
+    return std::make_unique<PowerPointSlide>(
+        callPowerPoint([this, index, layout] { return m_application.slidesAdd(index, layout); }));
+}
+
+std::unique_ptr<Automation::Shape> PowerPointApplication::AddPicture(const QString& fileName,
+                                                                     int linkToFile,
+                                                                     int saveWithDocument, float left,
+                                                                     float top, float width,
+                                                                     float height)
+{
+    const std::wstring file = fileName.toStdWString();
+    return std::make_unique<PowerPointShape>(callPowerPoint([&] {
+        return m_application.addPicture(file, linkToFile, saveWithDocument, left, top, width, height);
+    }));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "comapplication.h"
+#include "powerpoint/automation.h"
+
+// One PowerPoint Application reference as the automation interface. Ending
+// it releases the reference; PowerPoint stays open with its presentations.
+class PowerPointApplication : public Automation::Application
+{
+public:
+    explicit PowerPointApplication(ComApplication application);
+
+    QString Name() override;
+    void PresentationsAdd() override;
+    void SetVisible(int value) override;
+    std::unique_ptr<Automation::Slide> SlidesAdd(int index, int layout) override;
+    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName, int linkToFile,
+                                                  int saveWithDocument, float left, float top,
+                                                  float width, float height) override;
+
+private:
+    ComApplication m_application;
+};

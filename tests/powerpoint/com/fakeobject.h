@@ -1,0 +1,74 @@
+#pragma once
+
+#include "fakepowerpoint.h"
+
+#include <oaidl.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One object of the fake PowerPoint object model, reached only through
+// IDispatch as a late-bound client reaches the real one. It resolves names
+// case-insensitively, takes arguments by position or by name, records every
+// call in its FakePowerPoint and acts on that state.
+// COM objects end through Release(), never through delete on an interface,
+// so COM's interfaces have no virtual destructor by design.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
+class FakeObject : public IDispatch
+{
+public:
+    enum class Kind {
+        Application,
+        Presentations,
+        Presentation,
+        Slides,
+        Slide,
+        DocumentWindow,
+        Selection,
+        SlideRange,
+        Shapes,
+        Shape,
+    };
+
+    // Starts with one reference, owned by the caller.
+    FakeObject(FakePowerPoint& state, Kind kind, int slideId = 0);
+    FakeObject(const FakeObject&) = delete;
+    FakeObject& operator=(const FakeObject&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID iid, LCID locale, WORD flags,
+                                     DISPPARAMS* parameters, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* argumentError) override;
+
+private:
+    virtual ~FakeObject();
+
+    // Does what PowerPoint does for the call; arguments in declared order,
+    // the value written by a property put last.
+    HRESULT act(const std::wstring& member, const std::vector<VARIANT*>& arguments, VARIANT* result,
+                EXCEPINFO* exception);
+    void returnObject(VARIANT* result, Kind kind, int slideId = 0);
+
+    FakePowerPoint& m_state;
+    Kind m_kind;
+    int m_slideId;
+    ULONG m_references = 1;
+    // How the caller spelled each member and argument name it asked for.
+    std::map<DISPID, std::wstring> m_memberSpelling;
+    std::map<std::pair<DISPID, DISPID>, std::wstring> m_argumentSpelling;
+};
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <oaidl.h>
+
+#include <string>
+#include <vector>
+
+// The state of one fake PowerPoint session: the presentation it builds, the
+// log of every automation call it receives, and the failures it is told to
+// give. Its objects (FakeObject) keep a reference to it, so it must outlive
+// them; liveObjects() tells whether every reference was released.
+class FakePowerPoint
+{
+public:
+    struct Picture
+    {
+        std::wstring fileName;
+        float left;
+        float top;
+    };
+    struct Slide
+    {
+        int id;
+        std::vector<Picture> pictures;
+    };
+
+    // What Application.Name gives.
+    std::wstring name = L"Microsoft PowerPoint";
+    // Non-zero: creating an instance fails with this HRESULT.
+    HRESULT creationFailure = S_OK;
+
+    // The n-th call (1-based; 0 for every call) of a member, named with its
+    // object as in the object model ("Shapes.AddPicture"), fails with `result`. With a description the
+    // failure comes as a server exception (EXCEPINFO), else as the bare HRESULT.
+    void failOn(const std::wstring& member, int call, HRESULT result,
+                const std::wstring& description = {});
+
+    // Every call so far, "; " between them, as "Object.Member" for a property
+    // read, "Object.Member = value" for a write and "Object.Member(args)" for
+    // a method; named arguments as "Name:=value", 32-bit integers plain,
+    // singles with "!", strings quoted. Failed calls end in " [failed]".
+    std::wstring log() const;
+    // The presentation in slide order: "[a.png 0,0 b.png 20,10] [c.png 0,0]".
+    std::wstring presentation() const;
+    static int liveObjects();
+
+    // Used by the fake objects.
+    void record(const std::wstring& entry);
+    // The failure planned for this call of the member, if any (S_OK if none).
+    HRESULT plannedFailure(const std::wstring& member, std::wstring& description);
+    bool hasPresentation = false;
+    int visible = 0;
+    int selectedSlide = 0; // slide id, 0 for none
+    std::vector<Slide> slides;
+    int nextSlideId = 1;
+    static void objectCreated();
+    static void objectDestroyed();
+
+private:
+    struct Failure
+    {
+        std::wstring member;
+        int call;
+        HRESULT result;
+        std::wstring description;
+    };
+    std::vector<std::wstring> m_log;
+    std::vector<Failure> m_failures;
+    std::vector<std::pair<std::wstring, int>> m_calls;
+};

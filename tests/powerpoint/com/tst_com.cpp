@@ -1,0 +1,396 @@
+// The COM core against a fake PowerPoint reached through real IDispatch calls:
+// the fake is registered in this process under "PowerPoint.Application" for
+// the run only, and records every call it gets.
+#include "comerror.h"
+#include "comserver.h"
+#include "fakeclassfactory.h"
+#include "fakeobject.h"
+#include "fakepowerpoint.h"
+#include "insertiondriver.h"
+
+#include <objbase.h>
+#include <oleauto.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Our own class id for the fake; nothing else uses it.
+const CLSID fakeClassId = {0x6b1c0d52, 0x7e1a, 0x4c3b, {0x9d, 0x7e, 0x0a, 0x5f, 0x4e, 0x3b, 0x2c, 0x11}};
+const wchar_t fakeClassText[] = L"{6B1C0D52-7E1A-4C3B-9D7E-0A5F4E3B2C11}";
+const wchar_t progId[] = L"PowerPoint.Application";
+
+constexpr int skipped = 77;
+
+int passed = 0;
+int failed = 0;
+
+std::string utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        length, nullptr, nullptr);
+    return result;
+}
+
+void check(const std::string& name, const std::wstring& actual, const std::wstring& expected)
+{
+    if (actual == expected) {
+        ++passed;
+        std::printf("ok   %s\n", name.c_str());
+        return;
+    }
+    ++failed;
+    std::printf("FAIL %s\n     actual:   %s\n     expected: %s\n", name.c_str(), utf8(actual).c_str(),
+                utf8(expected).c_str());
+}
+
+std::wstring hex(HRESULT result)
+{
+    wchar_t text[16];
+    std::swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+// The system's own text for an HRESULT, read here independently of the core.
+std::wstring systemText(HRESULT result)
+{
+    wchar_t buffer[512] = {};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                  static_cast<DWORD>(result), 0, buffer, 512, nullptr);
+    while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r' || buffer[length - 1] == L' '))
+        --length;
+    return length ? std::wstring(buffer, length) : L"Automation error " + hex(result);
+}
+
+// The fake's ProgID entry; removed when it ends, so a failed run leaves
+// nothing behind either. Windows reads the current user's classes first;
+// Wine reads only the machine's (in its private prefix), so the entry goes
+// there when the user's is not seen.
+class ProgIdRegistration
+{
+public:
+    ProgIdRegistration() { add(); }
+    ~ProgIdRegistration() { remove(); }
+    ProgIdRegistration(const ProgIdRegistration&) = delete;
+    ProgIdRegistration& operator=(const ProgIdRegistration&) = delete;
+
+    bool add()
+    {
+        CLSID found;
+        if (write(HKEY_CURRENT_USER, userKey) && SUCCEEDED(CLSIDFromProgID(progId, &found)))
+            return true;
+        RegDeleteTreeW(HKEY_CURRENT_USER, userKey);
+        m_machineWide = write(HKEY_CLASSES_ROOT, progId);
+        return m_machineWide && SUCCEEDED(CLSIDFromProgID(progId, &found));
+    }
+    void remove()
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, userKey);
+        if (m_machineWide)
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, progId);
+        m_machineWide = false;
+    }
+
+private:
+    static constexpr const wchar_t* userKey = L"Software\\Classes\\PowerPoint.Application";
+
+    static bool write(HKEY root, const wchar_t* path)
+    {
+        HKEY key = nullptr;
+        const std::wstring classKey = std::wstring(path) + L"\\CLSID";
+        if (RegCreateKeyExW(root, classKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
+            != ERROR_SUCCESS)
+            return false;
+        const LONG written = RegSetValueExW(key, nullptr, 0, REG_SZ,
+                                            reinterpret_cast<const BYTE*>(fakeClassText), sizeof fakeClassText);
+        RegCloseKey(key);
+        return written == ERROR_SUCCESS;
+    }
+
+    bool m_machineWide = false;
+};
+
+// Fake objects still referenced by anyone; every case must end with none.
+void checkReleased(const std::string& name)
+{
+    check(name + ": every reference released", std::to_wstring(FakePowerPoint::liveObjects()), L"0");
+}
+
+std::wstring start()
+{
+    return L"Application.Presentations; Presentations.add(); Application.Visible = -1";
+}
+
+std::wstring slide()
+{
+    return L"; Application.ActivePresentation; Presentation.Slides; Slides.Add(Index:=1, Layout:=12); "
+           L"Slide.Select()";
+}
+
+std::wstring pictureCall(const std::wstring& file, int left, int top)
+{
+    return L"; Application.ActiveWindow; DocumentWindow.Selection; Selection.SlideRange; SlideRange.Shapes; "
+           L"Shapes.AddPicture(FileName:=\"C:\\Pictures\\"
+           + file + L"\", LinkToFile:=0, SaveWithDocument:=-1, Left:=" + std::to_wstring(left)
+           + L"!, Top:=" + std::to_wstring(top) + L"!, Width:=-1!, Height:=-1!)";
+}
+
+std::wstring picture(const std::wstring& file, int left, int top)
+{
+    return pictureCall(file, left, top) + L"; Shape.Select(Replace:=-1)";
+}
+
+std::vector<std::wstring> pictures(std::initializer_list<const wchar_t*> names)
+{
+    std::vector<std::wstring> paths;
+    for (const wchar_t* name : names)
+        paths.push_back(std::wstring(L"C:\\Pictures\\") + name);
+    return paths;
+}
+
+void placements(FakeClassFactory& factory)
+{
+    struct Row
+    {
+        const char* name;
+        Placement placement;
+        std::vector<std::wstring> files;
+        int groupSize;
+        std::wstring log;
+        std::wstring presentation;
+    };
+    const std::vector<Row> rows = {
+        {"all in first slide cascades on one slide", Placement::AllInFirstSlide,
+         pictures({L"A.png", L"B.png", L"C.png"}), 1,
+         start() + slide() + picture(L"A.png", 0, 0) + picture(L"B.png", 20, 10) + picture(L"C.png", 40, 20),
+         L"[A.png 0,0 B.png 20,10 C.png 40,20]"},
+        {"one per slide shows the last picture first", Placement::OnePerSlide,
+         pictures({L"A.png", L"B.png", L"C.png"}), 1,
+         start() + slide() + picture(L"A.png", 0, 0) + slide() + picture(L"B.png", 0, 0) + slide()
+             + picture(L"C.png", 0, 0),
+         L"[C.png 0,0] [B.png 0,0] [A.png 0,0]"},
+        {"x per slide with three of three adds no spare slide", Placement::XPerSlide,
+         pictures({L"A.png", L"B.png", L"C.png"}), 3,
+         start() + slide() + picture(L"A.png", 0, 0) + picture(L"B.png", 20, 10) + picture(L"C.png", 40, 20),
+         L"[A.png 0,0 B.png 20,10 C.png 40,20]"},
+        {"x = 3 groups seven pictures, last group first", Placement::XPerSlide,
+         pictures({L"P1.png", L"P2.png", L"P3.png", L"P4.png", L"P5.png", L"P6.png", L"P7.png"}), 3,
+         start() + slide() + picture(L"P1.png", 0, 0) + picture(L"P2.png", 20, 10) + picture(L"P3.png", 40, 20)
+             + slide() + picture(L"P4.png", 0, 0) + picture(L"P5.png", 20, 10) + picture(L"P6.png", 40, 20)
+             + slide() + picture(L"P7.png", 0, 0),
+         L"[P7.png 0,0] [P4.png 0,0 P5.png 20,10 P6.png 40,20] [P1.png 0,0 P2.png 20,10 P3.png 40,20]"},
+    };
+    for (const Row& row : rows) {
+        FakePowerPoint session;
+        factory.setSession(&session);
+        const std::wstring reports = insertPictures(ComServer(progId), row.placement, row.files, row.groupSize);
+        check(std::string(row.name) + ": reports", reports, L"");
+        check(std::string(row.name) + ": calls", session.log(), row.log);
+        check(std::string(row.name) + ": slides", session.presentation(), row.presentation);
+        check(std::string(row.name) + ": shown", std::to_wstring(session.visible), L"-1");
+        checkReleased(row.name);
+    }
+}
+
+void failingCalls(FakeClassFactory& factory)
+{
+    const HRESULT refused = static_cast<HRESULT>(0x80048240);
+    const HRESULT unavailable = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+    const std::wstring notFound = L"Shapes.AddPicture : Invalid request.  The specified file wasn't found.";
+    struct Row
+    {
+        const char* name;
+        Placement placement;
+        const wchar_t* member;
+        int call;
+        HRESULT result;
+        std::wstring description;
+        std::wstring reports;
+        std::wstring log;
+        std::wstring presentation;
+    };
+    const std::vector<Row> rows = {
+        {"refused picture reports the server's text and the cascade goes on", Placement::AllInFirstSlide,
+         L"Shapes.AddPicture", 2, refused, notFound, L"picture: " + notFound,
+         start() + slide() + picture(L"A.png", 0, 0) + pictureCall(L"B.png", 20, 10) + L" [failed]"
+             + picture(L"C.png", 40, 20),
+         L"[A.png 0,0 C.png 40,20]"},
+        {"refused picture leaves its own slide empty", Placement::OnePerSlide, L"Shapes.AddPicture", 2, refused,
+         notFound, L"picture: " + notFound,
+         start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) + L" [failed]"
+             + slide() + picture(L"C.png", 0, 0),
+         L"[C.png 0,0] [] [A.png 0,0]"},
+        {"failure without a description gives the system's message", Placement::OnePerSlide, L"Shapes.AddPicture", 2,
+         E_ACCESSDENIED, L"", L"picture: " + systemText(E_ACCESSDENIED),
+         start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) + L" [failed]"
+             + slide() + picture(L"C.png", 0, 0),
+         L"[C.png 0,0] [] [A.png 0,0]"},
+        {"disconnected server is lost and ends the run", Placement::OnePerSlide, L"Shapes.AddPicture",
+         2, RPC_E_DISCONNECTED, L"", L"picture: " + systemText(RPC_E_DISCONNECTED) + L" (lost)",
+         start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) + L" [failed]",
+         L"[] [A.png 0,0]"},
+        {"unavailable server is lost and ends the run", Placement::AllInFirstSlide, L"Slide.Select", 1, unavailable,
+         L"", L"select: " + systemText(unavailable) + L" (lost)",
+         start() + L"; Application.ActivePresentation; Presentation.Slides; Slides.Add(Index:=1, Layout:=12); "
+                   L"Slide.Select() [failed]",
+         L"[]"},
+    };
+    for (const Row& row : rows) {
+        FakePowerPoint session;
+        session.failOn(row.member, row.call, row.result, row.description);
+        factory.setSession(&session);
+        const std::wstring reports =
+            insertPictures(ComServer(progId), row.placement, pictures({L"A.png", L"B.png", L"C.png"}));
+        check(std::string(row.name) + ": reports", reports, row.reports);
+        check(std::string(row.name) + ": calls", session.log(), row.log);
+        check(std::string(row.name) + ": slides", session.presentation(), row.presentation);
+        checkReleased(row.name);
+    }
+}
+
+void failingCreation(FakeClassFactory& factory, ProgIdRegistration& registration)
+{
+    struct Row
+    {
+        const char* name;
+        bool registered;
+        HRESULT creationFailure;
+        HRESULT expected;
+    };
+    const std::vector<Row> rows = {
+        {"not installed: no such class", false, S_OK, CO_E_CLASSSTRING},
+        {"installed but cannot start", true, CO_E_SERVER_EXEC_FAILURE, CO_E_SERVER_EXEC_FAILURE},
+        {"installed but out of memory", true, E_OUTOFMEMORY, E_OUTOFMEMORY},
+    };
+    for (const Row& row : rows) {
+        FakePowerPoint session;
+        session.creationFailure = row.creationFailure;
+        factory.setSession(&session);
+        if (!row.registered)
+            registration.remove();
+        std::wstring outcome = L"created";
+        try {
+            ComServer(progId).create();
+        } catch (const ComError& error) {
+            outcome = hex(error.result()) + L" " + error.description();
+        }
+        check(std::string(row.name) + ": error", outcome, hex(row.expected) + L" " + systemText(row.expected));
+        const std::wstring reports = insertPictures(ComServer(progId), Placement::OnePerSlide, pictures({L"A.png"}));
+        check(std::string(row.name) + ": one report, no call", reports + L" | " + session.log(),
+              L"start: " + systemText(row.expected) + L" | ");
+        if (!row.registered)
+            check(std::string(row.name) + ": registered again", registration.add() ? L"yes" : L"no", L"yes");
+        checkReleased(row.name);
+    }
+}
+
+// The running-test of the program: attach, then compare Name exactly.
+bool isRunning(const ComServer& server)
+{
+    try {
+        return server.attach().name() == L"Microsoft PowerPoint";
+    } catch (const ComError&) {
+        return false;
+    }
+}
+
+void attaching()
+{
+    struct Row
+    {
+        const char* name;
+        bool running;
+        std::wstring applicationName;
+        std::wstring outcome;
+        bool found;
+    };
+    const std::vector<Row> rows = {
+        {"none running: attach fails", false, L"Microsoft PowerPoint",
+         hex(MK_E_UNAVAILABLE) + L" " + systemText(MK_E_UNAVAILABLE), false},
+        {"running: attach reads Name", true, L"Microsoft PowerPoint", L"Microsoft PowerPoint | Application.Name",
+         true},
+        {"running under another letter case is not PowerPoint", true, L"Microsoft Powerpoint",
+         L"Microsoft Powerpoint | Application.Name", false},
+        {"running under another name is not PowerPoint", true, L"Impostor Slides",
+         L"Impostor Slides | Application.Name", false},
+    };
+    for (const Row& row : rows) {
+        FakePowerPoint session;
+        session.name = row.applicationName;
+        DWORD cookie = 0;
+        if (row.running) {
+            IDispatch* application = new FakeObject(session, FakeObject::Kind::Application);
+            const HRESULT result = RegisterActiveObject(application, fakeClassId, ACTIVEOBJECT_STRONG, &cookie);
+            application->Release();
+            check(std::string(row.name) + ": registered as running", hex(result), hex(S_OK));
+        }
+        std::wstring outcome;
+        try {
+            const ComServer server(progId);
+            const std::wstring name = server.attach().name();
+            outcome = name + L" | " + session.log();
+        } catch (const ComError& error) {
+            outcome = hex(error.result()) + L" " + error.description();
+        }
+        check(std::string(row.name) + ": outcome", outcome, row.outcome);
+        check(std::string(row.name) + ": running-test", isRunning(ComServer(progId)) ? L"true" : L"false",
+              row.found ? L"true" : L"false");
+        if (row.running)
+            RevokeActiveObject(cookie, nullptr);
+        checkReleased(row.name);
+    }
+}
+
+bool powerPointAlreadyRegistered()
+{
+    CLSID existing;
+    return SUCCEEDED(CLSIDFromProgID(progId, &existing));
+}
+
+} // namespace
+
+int main()
+{
+    const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(initialised)) {
+        std::printf("COM cannot start here: %s\n", utf8(systemText(initialised)).c_str());
+        return 1;
+    }
+    // Never shadow a real PowerPoint, even for a moment.
+    if (powerPointAlreadyRegistered()) {
+        std::printf("skipped: PowerPoint.Application is registered on this machine\n");
+        CoUninitialize();
+        return skipped;
+    }
+    int exitCode = 1;
+    {
+        FakeClassFactory factory;
+        ProgIdRegistration registration;
+        check("fake class id under PowerPoint.Application", registration.add() ? L"yes" : L"no", L"yes");
+        DWORD cookie = 0;
+        const HRESULT registered = CoRegisterClassObject(fakeClassId, &factory, CLSCTX_LOCAL_SERVER,
+                                                         REGCLS_MULTIPLEUSE, &cookie);
+        check("fake class registered", hex(registered), hex(S_OK));
+        if (SUCCEEDED(registered)) {
+            placements(factory);
+            failingCalls(factory);
+            failingCreation(factory, registration);
+            attaching();
+            factory.setSession(nullptr);
+            CoRevokeClassObject(cookie);
+        }
+        exitCode = failed == 0 && passed > 0 ? 0 : 1;
+    }
+    CoUninitialize();
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return exitCode;
+}
