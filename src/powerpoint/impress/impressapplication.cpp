@@ -1,0 +1,161 @@
+#include "impressapplication.h"
+
+#include "impressshape.h"
+#include "impressslide.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+
+#include <cmath>
+
+using css::uno::Any;
+using rtl::OUString;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+OUString ascii(const char* text)
+{
+    return OUString::createFromAscii(text);
+}
+
+// Points (1/72 inch) to 1/100 mm; negative stays "own size".
+int toHundredthMm(float points)
+{
+    return points < 0 ? -1 : static_cast<int>(std::lround(points * 2540.0 / 72.0));
+}
+
+} // namespace
+
+ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
+                                       std::shared_ptr<ImpressServerRecord> record,
+                                       qint64 ownOffice)
+    : m_session(std::move(session))
+    , m_record(std::move(record))
+    , m_ownOffice(ownOffice)
+{
+}
+
+ImpressApplication::~ImpressApplication()
+{
+    if (m_ownOffice != 0 && !m_presentationAdded)
+        endUnusedOffice();
+}
+
+QString ImpressApplication::Name()
+{
+    return m_session->run([&] {
+        css::beans::PropertyValue path;
+        path.Name = ascii("nodepath");
+        path.Value <<= ascii("/org.openoffice.Setup/Product");
+        const Any pathArgument(path);
+        const Reference<css::container::XNameAccess> product(
+            css::configuration::theDefaultProvider::get(m_session->context())
+                ->createInstanceWithArguments(ascii("com.sun.star.configuration.ConfigurationAccess"),
+                                              Sequence<Any>(&pathArgument, 1)),
+            UNO_QUERY_THROW);
+        OUString name;
+        product->getByName(ascii("ooName")) >>= name;
+        return toQString(name);
+    });
+}
+
+void ImpressApplication::PresentationsAdd()
+{
+    const Reference<css::frame::XModel> model = m_session->run([&] {
+        css::beans::PropertyValue hidden;
+        hidden.Name = ascii("Hidden");
+        hidden.Value <<= false;
+        const Reference<css::frame::XModel> document(
+            css::frame::Desktop::create(m_session->context())
+                ->loadComponentFromURL(ascii("private:factory/simpress"), ascii("_blank"), 0,
+                                       Sequence<css::beans::PropertyValue>(&hidden, 1)),
+            UNO_QUERY);
+        if (!document.is())
+            throw Automation::Error(QStringLiteral("LibreOffice did not create a presentation."));
+        return document;
+    });
+    m_presentationAdded = true;
+    m_presentation = std::make_shared<ImpressDocument>(m_session, model, true);
+    m_record->lastPresentation = m_presentation;
+}
+
+void ImpressApplication::SetVisible(int value)
+{
+    // Without a presentation the office shows no window of its own.
+    if (m_presentation)
+        m_presentation->setVisible(value != Automation::msoFalse);
+}
+
+std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int layout)
+{
+    if (index != 1 || layout != Automation::ppLayoutBlank) {
+        throw Automation::Error(
+            QStringLiteral("Only blank slides in front of all others can be added (Index 1, "
+                           "Layout %1); asked for Index %2, Layout %3.")
+                .arg(Automation::ppLayoutBlank)
+                .arg(index)
+                .arg(layout));
+    }
+    const std::shared_ptr<ImpressDocument> presentation = activePresentation();
+    return std::make_unique<ImpressSlide>(presentation, presentation->addSlide());
+}
+
+std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,
+                                                                  int linkToFile,
+                                                                  int saveWithDocument, float left,
+                                                                  float top, float width,
+                                                                  float height)
+{
+    if (linkToFile != Automation::msoFalse || saveWithDocument == Automation::msoFalse) {
+        throw Automation::Error(
+            QStringLiteral("Pictures can only be embedded; \"%1\" was not inserted.").arg(fileName));
+    }
+    const std::shared_ptr<ImpressDocument> presentation = activePresentation();
+    return std::make_unique<ImpressShape>(
+        presentation, presentation->addPicture(fileName, toHundredthMm(left), toHundredthMm(top),
+                                               toHundredthMm(width), toHundredthMm(height)));
+}
+
+std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
+{
+    if (m_presentation)
+        return m_presentation;
+    // Attached without adding one: the office's current presentation.
+    const Reference<css::frame::XModel> model = m_session->run([&] {
+        const Reference<css::lang::XServiceInfo> current(
+            css::frame::Desktop::create(m_session->context())->getCurrentComponent(), UNO_QUERY);
+        if (!current.is() ||
+            !current->supportsService(ascii("com.sun.star.presentation.PresentationDocument")))
+            throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
+        return Reference<css::frame::XModel>(current, UNO_QUERY_THROW);
+    });
+    m_presentation = std::make_shared<ImpressDocument>(m_session, model, false);
+    return m_presentation;
+}
+
+void ImpressApplication::endUnusedOffice()
+{
+    try {
+        const bool ending = m_session->run([&] {
+            const Reference<css::frame::XDesktop2> desktop =
+                css::frame::Desktop::create(m_session->context());
+            // Someone opened a document in it meanwhile: it is theirs now.
+            if (desktop->getComponents()->createEnumeration()->hasMoreElements())
+                return false;
+            return bool(desktop->terminate());
+        });
+        if (ending)
+            m_record->endingOffice = m_ownOffice;
+    } catch (const Automation::Error&) {
+        // The office went away by itself: also fine. A LostError is an Error.
+        m_record->endingOffice = m_ownOffice;
+    }
+}

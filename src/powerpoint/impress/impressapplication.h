@@ -1,0 +1,47 @@
+#pragma once
+
+#include "impressdocument.h"
+#include "impressserver.h"
+#include "unosession.h"
+
+#include <memory>
+
+// What an ImpressServer shares with the applications it hands out, which may
+// outlive it.
+struct ImpressServerRecord
+{
+    // The presentation the last PresentationsAdd made.
+    std::shared_ptr<ImpressDocument> lastPresentation;
+    // An office told to end because nobody used it; a new connection waits
+    // until it is gone.
+    qint64 endingOffice = 0;
+};
+
+// An office on our pipe, seen as the presentation application.
+class ImpressApplication : public Automation::Application
+{
+public:
+    // `ownOffice`: the office process that the Create call for this
+    // application started, or 0; it is ended when it is released unused.
+    ImpressApplication(std::shared_ptr<UnoSession> session,
+                       std::shared_ptr<ImpressServerRecord> record, qint64 ownOffice);
+    ~ImpressApplication() override;
+
+    QString Name() override;
+    void PresentationsAdd() override;
+    void SetVisible(int value) override;
+    std::unique_ptr<Automation::Slide> SlidesAdd(int index, int layout) override;
+    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName, int linkToFile,
+                                                  int saveWithDocument, float left, float top,
+                                                  float width, float height) override;
+
+private:
+    std::shared_ptr<ImpressDocument> activePresentation();
+    void endUnusedOffice();
+
+    std::shared_ptr<UnoSession> m_session;
+    std::shared_ptr<ImpressServerRecord> m_record;
+    qint64 m_ownOffice;
+    bool m_presentationAdded = false;
+    std::shared_ptr<ImpressDocument> m_presentation;
+};

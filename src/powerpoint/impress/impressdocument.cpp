@@ -1,0 +1,239 @@
+#include "impressdocument.h"
+
+#include <com/sun/star/awt/Point.hpp>
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/drawing/ShapeCollection.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/lang/WrappedTargetException.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cmath>
+
+using css::uno::Any;
+using rtl::OUString;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using css::uno::UNO_SET_THROW;
+
+namespace {
+
+// The page layout without any placeholder ("Blank Slide").
+constexpr sal_Int16 blankLayout = 20;
+// Pictures that store no resolution are shown at the screen's 96 dots per
+// inch, 2540 hundredths of a millimetre per inch.
+constexpr double hundredthMmPerPixel = 2540.0 / 96.0;
+
+OUString ascii(const char* text)
+{
+    return OUString::createFromAscii(text);
+}
+
+sal_Int32 pageNumber(const Reference<css::drawing::XDrawPage>& page)
+{
+    sal_Int16 number = 0;
+    Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW)->getPropertyValue(ascii("Number")) >>=
+        number;
+    return number;
+}
+
+// The size to give a picture: its own size when both requested sides are
+// negative, else the requested sides, a missing one in proportion.
+css::awt::Size pictureSize(css::awt::Size own, int width, int height)
+{
+    if (width >= 0 && height >= 0)
+        return {width, height};
+    if (width >= 0 && own.Width > 0)
+        return {width, static_cast<sal_Int32>(std::lround(double(own.Height) * width / own.Width))};
+    if (height >= 0 && own.Height > 0)
+        return {static_cast<sal_Int32>(std::lround(double(own.Width) * height / own.Height)), height};
+    return own;
+}
+
+} // namespace
+
+ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
+                                 const Reference<css::frame::XModel>& model, bool placeholder)
+    : m_session(std::move(session))
+    , m_model(model)
+{
+    run([&] {
+        m_pages.set(Reference<css::drawing::XDrawPagesSupplier>(m_model, UNO_QUERY_THROW)
+                        ->getDrawPages(),
+                    UNO_SET_THROW);
+        if (placeholder && m_pages->getCount() == 1)
+            m_placeholder.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
+        m_factory.set(m_model, UNO_QUERY_THROW);
+        const Reference<css::frame::XController> controller(m_model->getCurrentController(),
+                                                            UNO_SET_THROW);
+        m_view.set(controller, UNO_QUERY_THROW);
+        m_selection.set(controller, UNO_QUERY_THROW);
+        m_frame.set(controller->getFrame(), UNO_SET_THROW);
+        m_dispatcher = css::frame::DispatchHelper::create(m_session->context());
+        m_graphics = css::graphic::GraphicProvider::create(m_session->context());
+    });
+}
+
+Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
+{
+    return run([&] {
+        // The API inserts after the given page, so a new page lands second at
+        // best; only the view's command moves it to the front. The page a new
+        // document starts with goes once ours exists: then ours is first.
+        Reference<css::drawing::XDrawPage> page(m_pages->insertNewByIndex(0), UNO_SET_THROW);
+        if (m_placeholder.is()) {
+            m_pages->remove(m_placeholder);
+            m_placeholder.clear();
+        }
+        Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW)
+            ->setPropertyValue(ascii("Layout"), Any(blankLayout));
+        if (pageNumber(page) != 1) {
+            m_view->setCurrentPage(page);
+            m_dispatcher->executeDispatch(
+                Reference<css::frame::XDispatchProvider>(m_frame, UNO_QUERY_THROW),
+                ascii(".uno:MovePageFirst"), OUString(), 0, {});
+            if (pageNumber(page) != 1)
+                throw Automation::Error(
+                    QStringLiteral("LibreOffice did not put the new slide in front of the others."));
+        }
+        return page;
+    });
+}
+
+void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
+{
+    run([&] { m_view->setCurrentPage(page); });
+}
+
+Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName, int left,
+                                                            int top, int width, int height)
+{
+    const QFileInfo file(fileName);
+    if (!file.exists())
+        throw Automation::Error(QStringLiteral("The picture file \"%1\" was not found.").arg(fileName));
+    if (!file.isFile())
+        throw Automation::Error(QStringLiteral("\"%1\" is not a picture file.").arg(fileName));
+    const QString unreadable =
+        QStringLiteral("The file \"%1\" is not a picture that LibreOffice can read.").arg(fileName);
+    const OUString url =
+        toOUString(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded));
+
+    return run([&] {
+        css::beans::PropertyValue source;
+        source.Name = ascii("URL");
+        source.Value <<= url;
+        Reference<css::graphic::XGraphic> graphic;
+        try {
+            graphic = m_graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&source, 1));
+        } catch (const css::io::IOException& e) {
+            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
+        } catch (const css::lang::IllegalArgumentException& e) {
+            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
+        } catch (const css::lang::WrappedTargetException& e) {
+            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
+        }
+        // The provider answers a file it cannot read with nothing at all.
+        if (!graphic.is())
+            throw Automation::Error(unreadable);
+
+        const Reference<css::beans::XPropertySet> graphicProperties(graphic, UNO_QUERY_THROW);
+        css::awt::Size own;
+        graphicProperties->getPropertyValue(ascii("Size100thMM")) >>= own;
+        if (own.Width <= 0 || own.Height <= 0) {
+            css::awt::Size pixels;
+            graphicProperties->getPropertyValue(ascii("SizePixel")) >>= pixels;
+            own.Width = static_cast<sal_Int32>(std::lround(pixels.Width * hundredthMmPerPixel));
+            own.Height = static_cast<sal_Int32>(std::lround(pixels.Height * hundredthMmPerPixel));
+        }
+
+        const Reference<css::drawing::XShapes> page(m_view->getCurrentPage(), UNO_QUERY_THROW);
+        const Reference<css::drawing::XShape> shape(
+            m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
+            UNO_QUERY_THROW);
+        shape->setPosition({left, top});
+        shape->setSize(pictureSize(own, width, height));
+        page->add(shape);
+        // Setting the graphic itself, not a URL, embeds the picture.
+        const OUString names[] = {ascii("Graphic"), ascii("Name")};
+        const Any values[] = {Any(graphic), Any(toOUString(file.fileName()))};
+        Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
+            ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+        return shape;
+    });
+}
+
+void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)
+{
+    run([&] {
+        Any selection(shape);
+        if (!replace) {
+            const Reference<css::drawing::XShapes> shapes =
+                css::drawing::ShapeCollection::create(m_session->context());
+            const Reference<css::drawing::XShapes> current(m_selection->getSelection(), UNO_QUERY);
+            for (sal_Int32 i = 0; current.is() && i < current->getCount(); ++i)
+                shapes->add(Reference<css::drawing::XShape>(current->getByIndex(i), UNO_QUERY_THROW));
+            shapes->add(shape);
+            selection <<= shapes;
+        }
+        if (!m_selection->select(selection))
+            throw Automation::Error(QStringLiteral("LibreOffice could not select the picture."));
+    });
+}
+
+void ImpressDocument::setVisible(bool visible)
+{
+    run([&] { m_frame->getContainerWindow()->setVisible(visible); });
+}
+
+QList<ImpressServer::SlideContents> ImpressDocument::contents()
+{
+    return run([&] {
+        QList<ImpressServer::SlideContents> slides;
+        const OUString graphicShape = ascii("com.sun.star.drawing.GraphicObjectShape");
+        for (sal_Int32 p = 0; p < m_pages->getCount(); ++p) {
+            const Reference<css::drawing::XShapes> page(m_pages->getByIndex(p), UNO_QUERY_THROW);
+            ImpressServer::SlideContents slide;
+            for (sal_Int32 s = 0; s < page->getCount(); ++s) {
+                const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
+                if (!Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
+                         ->supportsService(graphicShape))
+                    continue;
+                const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
+                ImpressServer::PictureContents picture;
+                OUString name;
+                properties->getPropertyValue(ascii("Name")) >>= name;
+                picture.name = toQString(name);
+                const css::awt::Point position = shape->getPosition();
+                const css::awt::Size size = shape->getSize();
+                picture.left = position.X;
+                picture.top = position.Y;
+                picture.width = size.Width;
+                picture.height = size.Height;
+                Reference<css::beans::XPropertySet> graphic;
+                properties->getPropertyValue(ascii("Graphic")) >>= graphic;
+                bool linked = true;
+                if (graphic.is())
+                    graphic->getPropertyValue(ascii("Linked")) >>= linked;
+                picture.embedded = !linked;
+                slide.append(picture);
+            }
+            slides.append(slide);
+        }
+        return slides;
+    });
+}

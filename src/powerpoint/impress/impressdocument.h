@@ -1,0 +1,69 @@
+#pragma once
+
+#include "impressserver.h"
+#include "unosession.h"
+
+#include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawView.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/frame/XDispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/graphic/XGraphicProvider.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <memory>
+
+// One Impress presentation open in an office window, with the view that shows
+// it. Slides and shapes handed out keep it alive. When the presentation or its
+// window is closed, that call and every later one fail with LostError.
+class ImpressDocument
+{
+public:
+    // `placeholder`: remove the document's first page once a slide of ours
+    // exists (a new Impress document has one page, a new presentation none).
+    ImpressDocument(std::shared_ptr<UnoSession> session,
+                    const css::uno::Reference<css::frame::XModel>& model, bool placeholder);
+
+    // A new blank page in front of all pages.
+    css::uno::Reference<css::drawing::XDrawPage> addSlide();
+    // The page becomes the current page of the view.
+    void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
+    // An embedded picture on the view's current page; sizes in 1/100 mm,
+    // negative for the picture's own size.
+    css::uno::Reference<css::drawing::XShape> addPicture(const QString& fileName, int left,
+                                                         int top, int width, int height);
+    void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
+    void setVisible(bool visible);
+
+    QList<ImpressServer::SlideContents> contents();
+
+private:
+    template <typename F>
+    auto run(F&& calls) -> decltype(calls())
+    {
+        if (!m_lostText.isEmpty())
+            throw Automation::LostError(m_lostText);
+        try {
+            return m_session->run(std::forward<F>(calls), QStringLiteral("The presentation was closed."));
+        } catch (const Automation::LostError& e) {
+            m_lostText = e.description();
+            throw;
+        }
+    }
+
+    std::shared_ptr<UnoSession> m_session;
+    QString m_lostText;
+    css::uno::Reference<css::frame::XModel> m_model;
+    css::uno::Reference<css::drawing::XDrawPages> m_pages;
+    css::uno::Reference<css::drawing::XDrawPage> m_placeholder;
+    css::uno::Reference<css::lang::XMultiServiceFactory> m_factory;
+    css::uno::Reference<css::drawing::XDrawView> m_view;
+    css::uno::Reference<css::view::XSelectionSupplier> m_selection;
+    css::uno::Reference<css::frame::XFrame> m_frame;
+    css::uno::Reference<css::frame::XDispatchHelper> m_dispatcher;
+    css::uno::Reference<css::graphic::XGraphicProvider> m_graphics;
+};

@@ -1,0 +1,163 @@
+#include "impressserver.h"
+
+#include "impressapplication.h"
+#include "officeprocess.h"
+#include "runningofficeapplication.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int pollMs = 100;
+// A start command that hands its request to an office already running ends at
+// once; that office needs a moment to open the pipe.
+constexpr int handOverMs = 10000;
+constexpr int officeEndMs = 10000;
+
+QString defaultSoffice()
+{
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    return onPath.isEmpty() ? QStringLiteral(VARNELLO_LO_PROGRAM_DIR "/soffice") : onPath;
+}
+
+} // namespace
+
+ImpressServer::ImpressServer(ImpressOptions options)
+    : m_options(std::move(options))
+    , m_record(std::make_shared<ImpressServerRecord>())
+{
+    if (m_options.sofficePath.isEmpty())
+        m_options.sofficePath = defaultSoffice();
+    if (m_options.pipeName.isEmpty())
+        m_options.pipeName = QStringLiteral("varnello_%1").arg(::getuid());
+}
+
+ImpressServer::~ImpressServer() = default;
+
+std::unique_ptr<Automation::Application> ImpressServer::Create()
+{
+    waitForEndingOffice();
+    const std::chrono::milliseconds callLimit(m_options.callTimeoutMs);
+    std::shared_ptr<UnoSession> session = UnoSession::connect(m_options.pipeName, callLimit);
+    if (session)
+        return std::make_unique<ImpressApplication>(session, m_record, 0);
+
+    const qint64 launcher = launch();
+    const QDeadlineTimer deadline(m_options.startTimeoutMs);
+    QDeadlineTimer handOver(QDeadlineTimer::Forever);
+    while (!session) {
+        if (deadline.hasExpired()) {
+            throw Automation::Error(
+                QStringLiteral("LibreOffice did not open its connection within %1 seconds.")
+                    .arg(m_options.startTimeoutMs / 1000));
+        }
+        if (!OfficeProcess::isAlive(launcher) && handOver.isForever())
+            handOver.setRemainingTime(handOverMs);
+        if (handOver.hasExpired()) {
+            throw Automation::Error(
+                QStringLiteral("LibreOffice (%1) ended without opening its connection.")
+                    .arg(m_options.sofficePath));
+        }
+        QThread::msleep(pollMs);
+        session = UnoSession::connect(m_options.pipeName, callLimit);
+    }
+    // Ours when the office that answers runs under the command we started;
+    // else an office of the user took the request.
+    const qint64 office = OfficeProcess::pipeListener(m_options.pipeName);
+    const bool started = office != 0 && OfficeProcess::descendsFrom(office, launcher);
+    return std::make_unique<ImpressApplication>(session, m_record, started ? office : 0);
+}
+
+std::unique_ptr<Automation::Application> ImpressServer::Attach()
+{
+    waitForEndingOffice();
+    if (std::shared_ptr<UnoSession> session =
+            UnoSession::connect(m_options.pipeName, std::chrono::milliseconds(m_options.callTimeoutMs)))
+        return std::make_unique<ImpressApplication>(session, m_record, 0);
+    if (const qint64 office = OfficeProcess::runningOffice(m_options.profileUrl)) {
+        const QString programDir =
+            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(office))).path();
+        return std::make_unique<RunningOfficeApplication>(OfficeProcess::productName(programDir));
+    }
+    throw Automation::Error(QStringLiteral("LibreOffice is not running."));
+}
+
+QString ImpressServer::expectedName() const
+{
+    return OfficeProcess::productName(QFileInfo(m_options.sofficePath).canonicalPath());
+}
+
+QString ImpressServer::displayName() const
+{
+    return QStringLiteral("LibreOffice Impress");
+}
+
+QString ImpressServer::processName() const
+{
+    return QStringLiteral("soffice.bin");
+}
+
+QString ImpressServer::taskManagerPath() const
+{
+    return QStringLiteral("System Monitor");
+}
+
+qint64 ImpressServer::officeProcessId() const
+{
+    return OfficeProcess::pipeListener(m_options.pipeName);
+}
+
+QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
+{
+    if (!m_record->lastPresentation)
+        throw Automation::Error(QStringLiteral("No presentation was added."));
+    return m_record->lastPresentation->contents();
+}
+
+qint64 ImpressServer::launch()
+{
+    QStringList arguments{
+        QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--nologo"),
+        QStringLiteral("--nodefault"),
+    };
+    if (m_options.headless)
+        arguments.append(QStringLiteral("--headless"));
+    if (!m_options.profileUrl.isEmpty())
+        arguments.append(QStringLiteral("-env:UserInstallation=") + m_options.profileUrl);
+
+    QProcess process;
+    process.setProgram(m_options.sofficePath);
+    process.setArguments(arguments);
+    if (!m_options.tempFolder.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), m_options.tempFolder);
+        process.setProcessEnvironment(environment);
+    }
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    // Detached: the office outlives this program and is not our child.
+    if (!process.startDetached(&pid)) {
+        throw Automation::Error(QStringLiteral("LibreOffice could not be started (%1): %2")
+                                    .arg(m_options.sofficePath, process.errorString()));
+    }
+    m_started = pid;
+    return pid;
+}
+
+void ImpressServer::waitForEndingOffice()
+{
+    const qint64 ending = std::exchange(m_record->endingOffice, 0);
+    const QDeadlineTimer deadline(officeEndMs);
+    while (OfficeProcess::isAlive(ending) && !deadline.hasExpired())
+        QThread::msleep(pollMs / 2);
+}

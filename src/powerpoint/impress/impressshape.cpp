@@ -1,0 +1,13 @@
+#include "impressshape.h"
+
+ImpressShape::ImpressShape(std::shared_ptr<ImpressDocument> document,
+                           css::uno::Reference<css::drawing::XShape> shape)
+    : m_document(std::move(document))
+    , m_shape(std::move(shape))
+{
+}
+
+void ImpressShape::Select(int replace)
+{
+    m_document->selectShape(m_shape, replace != Automation::msoFalse);
+}

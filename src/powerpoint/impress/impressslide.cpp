@@ -1,0 +1,13 @@
+#include "impressslide.h"
+
+ImpressSlide::ImpressSlide(std::shared_ptr<ImpressDocument> document,
+                           css::uno::Reference<css::drawing::XDrawPage> page)
+    : m_document(std::move(document))
+    , m_page(std::move(page))
+{
+}
+
+void ImpressSlide::Select()
+{
+    m_document->selectPage(m_page);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "powerpoint/automation.h"
+
+// An office of the user that was found by its process but offers no
+// connection to us: it can tell its name and nothing else.
+class RunningOfficeApplication : public Automation::Application
+{
+public:
+    explicit RunningOfficeApplication(QString productName);
+
+    QString Name() override;
+    void PresentationsAdd() override;
+    void SetVisible(int value) override;
+    std::unique_ptr<Automation::Slide> SlidesAdd(int index, int layout) override;
+    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName, int linkToFile,
+                                                  int saveWithDocument, float left, float top,
+                                                  float width, float height) override;
+
+private:
+    [[noreturn]] static void unreachable();
+
+    QString m_productName;
+};

@@ -1,0 +1,177 @@
+#include "unosession.h"
+
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <csignal>
+
+using rtl::OUString;
+
+namespace {
+
+// The process's own UNO context, which only makes connections. It finds the
+// URE through the office's fundamentalrc; without it the first remote call
+// crashes.
+css::uno::Reference<css::uno::XComponentContext> localContext()
+{
+    static const css::uno::Reference<css::uno::XComponentContext> context = [] {
+        // A write to the pipe of an office that has died must fail, not end
+        // this process.
+        std::signal(SIGPIPE, SIG_IGN);
+        rtl::Bootstrap::set(OUString::createFromAscii("URE_BOOTSTRAP"),
+                            OUString::createFromAscii("file://" VARNELLO_LO_PROGRAM_DIR
+                                                      "/fundamentalrc"));
+        return cppu::defaultBootstrap_InitialComponentContext();
+    }();
+    return context;
+}
+
+} // namespace
+
+UnoSession::UnoSession(std::chrono::milliseconds callLimit)
+    : m_callLimit(callLimit)
+    , m_watchdog([this] { timedOut(); })
+{
+}
+
+UnoSession::~UnoSession()
+{
+    m_watchdog.disarm();
+    std::lock_guard lock(m_mutex);
+    if (!m_bridge.is())
+        return;
+    m_context.clear();
+    m_services.clear();
+    try {
+        // Closes our connection only; the office and its documents stay.
+        m_bridge->dispose();
+    } catch (const css::uno::Exception&) {
+        // Already gone.
+    }
+}
+
+std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
+                                                std::chrono::milliseconds callLimit)
+{
+    std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
+    const bool listening = session->run([&] {
+        const auto local = localContext();
+        css::uno::Reference<css::connection::XConnection> connection;
+        try {
+            connection = css::connection::Connector::create(local)->connect(
+                toOUString(QStringLiteral("pipe,name=") + pipeName));
+        } catch (const css::connection::NoConnectException&) {
+            return false;
+        }
+        const auto bridge = css::bridge::BridgeFactory::create(local)->createBridge(
+            OUString(), OUString::createFromAscii("urp"), connection, nullptr);
+        {
+            std::lock_guard lock(session->m_mutex);
+            session->m_bridge.set(bridge, css::uno::UNO_QUERY_THROW);
+        }
+        session->m_context.set(
+            bridge->getInstance(OUString::createFromAscii("StarOffice.ComponentContext")),
+            css::uno::UNO_QUERY_THROW);
+        session->m_services.set(session->m_context->getServiceManager(),
+                                css::uno::UNO_SET_THROW);
+        return true;
+    });
+    return listening ? session : nullptr;
+}
+
+css::uno::Reference<css::uno::XInterface> UnoSession::createInstance(const char* service)
+{
+    return run([&] {
+        css::uno::Reference<css::uno::XInterface> instance(
+            m_services->createInstanceWithContext(OUString::createFromAscii(service), m_context),
+            css::uno::UNO_SET_THROW);
+        return instance;
+    });
+}
+
+UnoSession::Armed::Armed(UnoSession& session)
+    : m_session(session)
+{
+    if (m_session.m_depth++ == 0)
+        m_session.m_watchdog.arm(m_session.m_callLimit);
+}
+
+UnoSession::Armed::~Armed()
+{
+    if (--m_session.m_depth == 0)
+        m_session.m_watchdog.disarm();
+}
+
+void UnoSession::throwIfLost() const
+{
+    if (m_lost) {
+        std::lock_guard lock(m_mutex);
+        throw Automation::LostError(m_lostText);
+    }
+}
+
+void UnoSession::timedOut()
+{
+    m_timedOut = true;
+    css::uno::Reference<css::lang::XComponent> bridge;
+    {
+        std::lock_guard lock(m_mutex);
+        bridge = m_bridge;
+    }
+    try {
+        // Ends the call in flight with a DisposedException.
+        if (bridge.is())
+            bridge->dispose();
+    } catch (const css::uno::Exception&) {
+        // Already gone.
+    }
+}
+
+bool UnoSession::connectionWorks()
+{
+    if (m_timedOut || !m_context.is())
+        return false;
+    try {
+        return m_context->getServiceManager().is();
+    } catch (const css::uno::Exception&) {
+        return false;
+    }
+}
+
+void UnoSession::throwLost(const QString& description)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_lost)
+            m_lostText = description;
+        m_lost = true;
+    }
+    throwIfLost();
+    throw Automation::LostError(description);
+}
+
+void UnoSession::throwLostOrClosed(const rtl::OUString& message, const QString& closedText)
+{
+    if (!connectionWorks())
+        throwFailure(message);
+    throw Automation::LostError(closedText.isEmpty() ? toQString(message) : closedText);
+}
+
+void UnoSession::throwFailure(const rtl::OUString& message)
+{
+    if (m_timedOut) {
+        throwLost(QStringLiteral("LibreOffice did not answer within %1 seconds; the connection "
+                                 "to it was given up.")
+                      .arg(std::chrono::duration_cast<std::chrono::seconds>(m_callLimit).count()));
+    }
+    if (!connectionWorks()) {
+        throwLost(QStringLiteral("The connection to LibreOffice was lost: it has ended or "
+                                 "closed the connection (%1).")
+                      .arg(toQString(message)));
+    }
+    throw Automation::Error(toQString(message));
+}

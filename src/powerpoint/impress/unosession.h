@@ -1,0 +1,104 @@
+#pragma once
+
+#include "powerpoint/automation.h"
+#include "watchdog.h"
+
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/RuntimeException.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+
+inline QString toQString(const rtl::OUString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
+}
+
+inline rtl::OUString toOUString(const QString& text)
+{
+    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
+}
+
+// One connection (URP bridge over a named pipe) to an office. Every call into
+// the office goes through run(): it has a time limit, after which the bridge
+// is torn down so the blocked call returns, and it turns UNO exceptions into
+// Automation errors. Once the connection is lost every later run() fails with
+// the same LostError.
+class UnoSession
+{
+public:
+    // Connects to the office listening on the pipe; nothing when none
+    // listens. Throws Automation::Error when the office does not answer.
+    static std::shared_ptr<UnoSession> connect(const QString& pipeName,
+                                               std::chrono::milliseconds callLimit);
+    ~UnoSession();
+
+    UnoSession(const UnoSession&) = delete;
+    UnoSession& operator=(const UnoSession&) = delete;
+
+    bool isLost() const { return m_lost; }
+
+    css::uno::Reference<css::uno::XComponentContext> context() const { return m_context; }
+    // An instance of the named office service, made in the office.
+    css::uno::Reference<css::uno::XInterface> createInstance(const char* service);
+
+    // Runs a block of office calls under the time limit. `closedText` is the
+    // description when an object of the office (the presentation) is gone
+    // while the connection still works.
+    template <typename F>
+    auto run(F&& calls, const QString& closedText = {}) -> decltype(calls())
+    {
+        throwIfLost();
+        Armed armed(*this);
+        try {
+            return calls();
+        } catch (const css::lang::DisposedException& e) {
+            throwLostOrClosed(e.Message, closedText);
+        } catch (const css::uno::Exception& e) {
+            throwFailure(e.Message);
+        }
+    }
+
+private:
+    explicit UnoSession(std::chrono::milliseconds callLimit);
+
+    // Arms the watchdog for the outermost run() only.
+    class Armed
+    {
+    public:
+        explicit Armed(UnoSession& session);
+        ~Armed();
+        Armed(const Armed&) = delete;
+        Armed& operator=(const Armed&) = delete;
+
+    private:
+        UnoSession& m_session;
+    };
+
+    void throwIfLost() const;
+    void timedOut();
+    bool connectionWorks();
+    [[noreturn]] void throwLost(const QString& description);
+    [[noreturn]] void throwLostOrClosed(const rtl::OUString& message, const QString& closedText);
+    [[noreturn]] void throwFailure(const rtl::OUString& message);
+
+    const std::chrono::milliseconds m_callLimit;
+    int m_depth = 0;
+    std::atomic<bool> m_lost{false};
+    std::atomic<bool> m_timedOut{false};
+    mutable std::mutex m_mutex;
+    QString m_lostText;
+    css::uno::Reference<css::lang::XComponent> m_bridge;
+    css::uno::Reference<css::uno::XComponentContext> m_context;
+    css::uno::Reference<css::lang::XMultiComponentFactory> m_services;
+    Watchdog m_watchdog;
+};
