@@ -1,0 +1,192 @@
+#include "addfolder.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+#include "app/errorreport.h"
+#include "app/stepguard.h"
+#include "platform/dialogs.h"
+#include "platform/failure.h"
+#include "platform/filesystem.h"
+
+namespace {
+
+constexpr int PermissionDenied = 70;
+constexpr int PathNotFound = 76;
+
+// Hidden + System + Directory, and the same with ReparsePoint: the system's
+// own folders, which are neither listed nor returned.
+bool isSystemFolder(int attributes)
+{
+    return attributes == 22 || attributes == 1046;
+}
+
+} // namespace
+
+// What one walk has learnt: the folders it has entered (by identity) and the
+// lookups it has made, so the level above need not repeat them.
+struct AddFolder::Walk
+{
+    QSet<FileSystem::FolderId> entered;
+    QHash<QString, FileSystem::FolderInfo> lookedUp;
+};
+
+AddFolder::AddFolder(FileSystem& fileSystem, Dialogs& dialogs, EventPump eventPump,
+                     PathSyntax syntax)
+    : m_fileSystem(fileSystem), m_dialogs(dialogs), m_eventPump(std::move(eventPump)),
+      m_syntax(syntax)
+{
+}
+
+QString AddFolder::BrowseForFolder(const QString& title, const QString& startFolder)
+{
+    QString folder = m_dialogs.pickFolder(title, startFolder);
+    if (folder.isEmpty())
+        return QString(QLatin1String(""));
+    const QChar separator = PathSeparator(m_syntax);
+    if (m_syntax == PathSyntax::Windows) {
+        folder.replace(QLatin1Char('/'), separator);
+        // A drive root keeps its separator: "C:\".
+        if (folder.size() == 2 && folder[1] == QLatin1Char(':'))
+            return folder + separator;
+        if (folder.size() == 3 && folder[1] == QLatin1Char(':'))
+            return folder;
+    }
+    // Any other folder comes without a trailing separator; "/" stays itself.
+    while (folder.size() > 1 && folder.endsWith(separator))
+        folder.chop(1);
+    return folder;
+}
+
+void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
+{
+    Walk walk;
+    walkLevel(folders, recurse, walk);
+}
+
+void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
+{
+    StepGuard guard(m_dialogs, ProcedurePath::GetSubDirectories2016);
+    const QString separator = PathSeparator(m_syntax);
+    QStringList nextLevel;
+
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString folder = folders.at(i);
+        if (!guard.test(108, [&] { return IsFolder(folder, m_fileSystem).value_or(false); }))
+            continue;
+        if (!guard.test(110, [&] {
+                return m_fileSystem.nativeLength(folder) <= m_fileSystem.maxPathLength();
+            }))
+            continue;
+        std::optional<FileSystem::FolderInfo> info;
+        guard.run(112, [&] { info = m_fileSystem.lookupFolder(folder); });
+        guard.run(114, [&] { pumpEvents(); });
+        if (info) {
+            // A folder reached a second time (through a link, or a link back
+            // above itself) was walked already: walking it again would repeat
+            // its whole tree under a longer path.
+            if (walk.entered.contains(info->id)) {
+                folders.removeAt(i--);
+                continue;
+            }
+            walk.lookedUp.insert(folder, *info);
+            // Only a listed folder counts as walked; a skipped system folder
+            // may still be reached under a path that lists it.
+            if (!info->isRoot && isSystemFolder(info->attributes))
+                continue;
+            walk.entered.insert(info->id);
+        }
+
+        try {
+            m_fileSystem.forEachSubFolder(folder, [&](const QString& name) {
+                pumpEvents();
+                if (m_fileSystem.nativeLength(name) > m_fileSystem.maxNameLength())
+                    return;
+                if (HasInvalidChars(name, m_syntax) || name.contains(QLatin1Char('?')))
+                    return;
+                if (name == QLatin1String(".") || name == QLatin1String(".."))
+                    return;
+                nextLevel.append(folder + name + separator);
+            });
+        } catch (const Failure& failure) {
+            if (failure.code() == PermissionDenied || failure.code() == PathNotFound) {
+                const qsizetype at = folders.indexOf(folder);
+                if (at >= 0) {
+                    folders.removeAt(at);
+                    if (at <= i)
+                        --i;
+                }
+            }
+        } catch (...) {
+            // Any other listing failure is dropped; what was found stays.
+        }
+    }
+
+    if (recurse && !nextLevel.isEmpty())
+        guard.run(150, [&] { walkLevel(nextLevel, true, walk); });
+
+    for (const QString& folder : std::as_const(nextLevel)) {
+        const auto known = walk.lookedUp.constFind(folder);
+        const bool isKnown = known != walk.lookedUp.cend();
+        if (!guard.test(154, [&] {
+                return isKnown || IsFolder(folder, m_fileSystem).value_or(false);
+            }))
+            continue;
+        guard.run(156, [&] { pumpEvents(); });
+        const bool take = guard.test(158, [&] {
+            const FileSystem::FolderInfo info =
+                isKnown ? known.value() : m_fileSystem.lookupFolder(folder);
+            return info.isRoot || !isSystemFolder(info.attributes);
+        });
+        if (take)
+            guard.run(160, [&] { folders.append(folder); });
+    }
+}
+
+QStringList AddFolder::GetFilesInFolder(const QString& folder, const QString& pattern)
+{
+    QString base = folder;
+    const QChar separator = PathSeparator(m_syntax);
+    if (!base.endsWith(separator))
+        base.append(separator);
+    QStringList found;
+    const QStringList names = m_fileSystem.findFiles(base, pattern);
+    for (const QString& name : names) {
+        if (IsExistingFile(base + name))
+            found.append(name);
+    }
+    return found;
+}
+
+bool AddFolder::IsExistingFile(const QString& path)
+{
+    try {
+        return m_fileSystem.openExisting(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AddFolder::HasInvalidChars(const QString& folderName, PathSyntax syntax)
+{
+    for (const QChar c : folderName) {
+        const char16_t code = c.unicode();
+        if (code < 32 || code == u'?' || (code >= 127 && code <= 159))
+            return true;
+        // Beyond Latin-1 the single-byte code page has no place for the
+        // character (or puts it among 128..159): it reads as "?" or a control.
+        if (syntax == PathSyntax::Windows && code > 255)
+            return true;
+    }
+    return false;
+}
+
+void AddFolder::pumpEvents()
+{
+    if (m_eventPump)
+        m_eventPump();
+    else
+        QCoreApplication::processEvents();
+}

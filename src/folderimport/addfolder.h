@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "app/pathhelpers.h"
+
+class Dialogs;
+class FileSystem;
+
+// Module AddFolder: the folder picker, the directory walker, the file listing
+// and the open test that turn a chosen or dropped folder into files.
+class AddFolder
+{
+public:
+    // Lets waiting window events run; the walker calls it once per folder and
+    // once per subfolder it finds.
+    using EventPump = std::function<void()>;
+
+    // An empty pump means QCoreApplication::processEvents().
+    AddFolder(FileSystem& fileSystem, Dialogs& dialogs, EventPump eventPump = {},
+              PathSyntax syntax = NativePathSyntax);
+
+    // The modal folder picker, opened at startFolder: the chosen folder's full
+    // path, without a trailing separator except for a root ("/", "C:\"), or ""
+    // when the user cancelled.
+    QString BrowseForFolder(const QString& title, const QString& startFolder);
+
+    // Grows folders (paths ending in the separator) in place by all their
+    // subfolders, level by level, one call per level: the surviving starting
+    // entries first, then each level grouped by parent. Folders whose attribute
+    // value is exactly 22 or 1046 (roots excepted) are neither listed nor
+    // returned; a folder whose subfolders cannot be listed for permission
+    // denied or path not found is removed. Each real folder is walked once, so
+    // a link back to a folder above cannot repeat the tree. Other failures are
+    // reported under this procedure's name and the walk goes on.
+    void GetSubDirectories2016(QStringList& folders, bool recurse);
+
+    // The names of folder's files that match pattern and pass the open test,
+    // in the order of the directory search. A failure of the search itself
+    // passes to the caller.
+    QStringList GetFilesInFolder(const QString& folder, const QString& pattern);
+
+    // True when path opens as an existing file. Never fails.
+    bool IsExistingFile(const QString& path);
+
+    // True when a folder name holds a character the program cannot handle:
+    // a control character (below 32, 127 to 159) or "?". POSIX names are
+    // Unicode, so letters of any script are valid; under Windows rules a
+    // character outside the single-byte code page reads as "?" and is invalid.
+    static bool HasInvalidChars(const QString& folderName, PathSyntax syntax = NativePathSyntax);
+
+private:
+    struct Walk;
+    void walkLevel(QStringList& folders, bool recurse, Walk& walk);
+    void pumpEvents();
+
+    FileSystem& m_fileSystem;
+    Dialogs& m_dialogs;
+    EventPump m_eventPump;
+    PathSyntax m_syntax;
+};

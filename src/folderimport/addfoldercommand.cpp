@@ -1,0 +1,105 @@
+#include "addfoldercommand.h"
+
+#include "app/errorreport.h"
+#include "app/settingsstore.h"
+#include "app/stepguard.h"
+#include "platform/dialogs.h"
+#include "platform/failure.h"
+#include "platform/filesystem.h"
+
+namespace {
+
+QString extensionPrompt()
+{
+    return QStringLiteral("Enter file extension to load:\r\r"
+                          "(* for all files, txt for all txt files, doc for all doc files, etc.)");
+}
+
+const QString ExtensionKey = QStringLiteral("Extension");
+const QString LastFolderKey = QStringLiteral("LastFolder");
+
+// Hidden + Archive: a hidden file of the plain kind, such as the thumbnail
+// caches and lock files that tools leave beside pictures.
+constexpr int HiddenArchive = 34;
+
+} // namespace
+
+AddFolderCommand::AddFolderCommand(Host& host, Dialogs& dialogs, SettingsStore& settings,
+                                   FileSystem& fileSystem, AddFolder::EventPump eventPump,
+                                   PathSyntax syntax)
+    : m_host(host), m_dialogs(dialogs), m_settings(settings), m_fileSystem(fileSystem),
+      m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax), m_syntax(syntax)
+{
+}
+
+void AddFolderCommand::PushButton4_Click()
+{
+    StepGuard guard(m_dialogs, ProcedurePath::PushButton4_Click);
+
+    QString extension;
+    guard.run(100, [&] {
+        extension = m_dialogs.input(extensionPrompt(), QString(),
+                                    m_settings.GetSetting(ExtensionKey, QStringLiteral("*")));
+        if (!extension.isEmpty())
+            m_settings.SaveSetting(ExtensionKey, extension);
+    });
+    if (guard.test(102, [&] { return extension.isEmpty(); }))
+        return;
+
+    QString folder;
+    guard.run(104, [&] {
+        m_lastFolder = m_settings.GetSetting(LastFolderKey, QString(QLatin1String("")));
+        folder = m_addFolder.BrowseForFolder(QStringLiteral("Please select folder:"), m_lastFolder);
+    });
+    if (guard.test(106, [&] { return folder.isEmpty(); }))
+        return;
+    guard.run(333, [&] { m_lastFolder = folder; });
+    guard.run(334, [&] { m_settings.SaveSetting(LastFolderKey, m_lastFolder); });
+
+    guard.run(112, [&] { m_host.setMousePointer(BusyPointer); });
+    gather(guard, folder, extension);
+    guard.run(136, [&] { m_host.setMousePointer(DefaultPointer); });
+}
+
+void AddFolderCommand::AddFolderFiles(const QString& folder, const QString& extension)
+{
+    StepGuard guard(m_dialogs, ProcedurePath::PushButton4_Click);
+    gather(guard, folder, extension);
+}
+
+void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QString& extension)
+{
+    const QString separator = PathSeparator(m_syntax);
+    const QString pattern = QStringLiteral("*.") + extension;
+
+    QStringList folders;
+    guard.run(114, [&] { folders = QStringList{folder + separator}; });
+    guard.run(116, [&] { m_addFolder.GetSubDirectories2016(folders, true); });
+
+    // No events run while the files are gathered, so the list takes them in
+    // one batch at the end.
+    QStringList gathered;
+    for (const QString& entry : std::as_const(folders)) {
+        QString current = entry;
+        guard.run(120, [&] { current.chop(1); });
+        QStringList names;
+        guard.run(122, [&] { names = m_addFolder.GetFilesInFolder(current, pattern); });
+        for (const QString& name : std::as_const(names)) {
+            if (guard.test(126, [&] { return name.startsWith(QLatin1Char('~')); }))
+                continue;
+            QString path;
+            guard.run(128, [&] { path = current + separator + name; });
+            guard.run(132, [&] {
+                if (!m_addFolder.IsExistingFile(path))
+                    return;
+                const std::optional<int> attributes = m_fileSystem.attributes(path);
+                if (!attributes)
+                    throw Failure(QStringLiteral("File not found"), 53);
+                if (*attributes == HiddenArchive)
+                    return;
+                gathered.append(NormalizePath(path, m_syntax));
+            });
+        }
+    }
+    guard.run(132, [&] { m_host.appendPaths(gathered); });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "addfolder.h"
+
+class Dialogs;
+class FileSystem;
+class SettingsStore;
+class StepGuard;
+
+// "Add All Image Files In Folder": asks for an extension and a folder and
+// appends every file of that extension in the folder and all its subfolders,
+// remembering both answers for the next time.
+class AddFolderCommand
+{
+public:
+    // What the command needs of the main window.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        // The window pointer: 11 (busy) during the walk, 0 afterwards.
+        virtual void setMousePointer(int value) = 0;
+        // Appends to the end of the picture list, in order.
+        virtual void appendPaths(const QStringList& paths) = 0;
+    };
+
+    static constexpr int DefaultPointer = 0;
+    static constexpr int BusyPointer = 11;
+
+    AddFolderCommand(Host& host, Dialogs& dialogs, SettingsStore& settings,
+                     FileSystem& fileSystem, AddFolder::EventPump eventPump = {},
+                     PathSyntax syntax = NativePathSyntax);
+
+    // The click handler, guarded under the main window's procedure name.
+    void PushButton4_Click();
+
+    // The gathering alone (steps 114 to 134), as the click runs it once an
+    // extension and a folder are chosen; no dialogs unless something fails.
+    void AddFolderFiles(const QString& folder, const QString& extension);
+
+private:
+    void gather(StepGuard& guard, const QString& folder, const QString& extension);
+
+    Host& m_host;
+    Dialogs& m_dialogs;
+    SettingsStore& m_settings;
+    FileSystem& m_fileSystem;
+    AddFolder m_addFolder;
+    PathSyntax m_syntax;
+    // The folder chosen last, loaded from the settings on every use.
+    QString m_lastFolder;
+};

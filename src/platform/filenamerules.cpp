@@ -1,0 +1,192 @@
+#include "filenamerules.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool sameFolded(QChar a, QChar b)
+{
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
+
+// One collator for the whole run: opening it is far dearer than comparing.
+const QCollator& naturalCollator()
+{
+    static const QCollator collator = [] {
+        QLocale locale;
+        // The C locale's collation compares codes and ignores numeric mode.
+        if (locale.language() == QLocale::C)
+            locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        QCollator made(locale);
+        made.setNumericMode(true);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
+
+// Below this many names comparing directly is cheaper than making sort keys.
+constexpr qsizetype SortKeyThreshold = 64;
+
+constexpr char16_t EscapeBase = 0xDC00;
+
+// Length of the valid UTF-8 sequence at bytes[i], or 0 when it is invalid
+// (overlong forms, surrogates and values past U+10FFFF included).
+qsizetype validSequence(const unsigned char* bytes, qsizetype size, qsizetype i)
+{
+    const unsigned char lead = bytes[i];
+    qsizetype length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > size)
+        return 0;
+    for (qsizetype k = 1; k < length; ++k) {
+        const unsigned char next = bytes[i + k];
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool isEscape(char16_t unit)
+{
+    return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF;
+}
+
+} // namespace
+
+bool WildcardMatch(QStringView pattern, QStringView name)
+{
+    if (pattern == u"*.*")
+        return true;
+    // Greedy match with one backtrack point: the last "*" seen.
+    qsizetype p = 0;
+    qsizetype n = 0;
+    qsizetype starAt = -1;
+    qsizetype starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starAt = p++;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || sameFolded(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (starAt >= 0) {
+            p = starAt + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+void SortNaturally(QStringList& names)
+{
+    if (names.size() < 2)
+        return;
+    const QCollator& collator = naturalCollator();
+    if (names.size() < SortKeyThreshold) {
+        std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+            const int order = collator.compare(a, b);
+            return order != 0 ? order < 0 : a < b;
+        });
+        return;
+    }
+    struct Keyed
+    {
+        QCollatorSortKey key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (const QString& name : std::as_const(names))
+        keyed.push_back({collator.sortKey(name), name});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].name);
+}
+
+QString DecodeFileName(const char* bytes, qsizetype size)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    while (i < size && data[i] < 0x80)
+        ++i;
+    if (i == size)
+        return QString::fromLatin1(bytes, size);
+    QString result;
+    result.reserve(size);
+    result.append(QLatin1String(bytes, i));
+    while (i < size) {
+        const qsizetype length = validSequence(data, size, i);
+        if (length == 0) {
+            result.append(QChar(char16_t(EscapeBase + data[i])));
+            ++i;
+        } else {
+            result.append(QString::fromUtf8(bytes + i, length));
+            i += length;
+        }
+    }
+    return result;
+}
+
+QString DecodeFileName(const QByteArray& bytes)
+{
+    return DecodeFileName(bytes.constData(), bytes.size());
+}
+
+QByteArray EncodeFileName(const QString& name)
+{
+    const qsizetype size = name.size();
+    const auto* units = reinterpret_cast<const char16_t*>(name.utf16());
+    bool escaped = false;
+    for (qsizetype i = 0; i < size && !escaped; ++i)
+        escaped = isEscape(units[i]);
+    if (!escaped)
+        return name.toUtf8();
+    QByteArray result;
+    result.reserve(size * 3);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= size; ++i) {
+        // A low surrogate that follows a high one belongs to a real character.
+        const bool escape = i < size && isEscape(units[i]) &&
+                            !(i > 0 && QChar::isHighSurrogate(units[i - 1]));
+        if (i == size || escape) {
+            result.append(QStringView(units + runStart, i - runStart).toUtf8());
+            if (escape)
+                result.append(char(units[i] - EscapeBase));
+            runStart = i + 1;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <QByteArray>
+#include <QStringView>
+
+// Name rules that every file-system implementation without a native directory
+// search shares (POSIX and the tests' fake).
+
+// The directory search's wildcard rule: "*" any run of characters, "?" one
+// character, compared without regard to case; "*.*" matches every name, with
+// or without a dot.
+bool WildcardMatch(QStringView pattern, QStringView name);
+
+// Puts names into natural order: numbers by value, letters without regard to
+// case (img2 before img10, a before B); names that differ only in case keep a
+// fixed order by their codes.
+void SortNaturally(QStringList& names);
+
+// POSIX file names are bytes. Valid UTF-8 decodes as such; each byte of an
+// invalid sequence becomes the lone surrogate U+DC80..U+DCFF, which
+// EncodeFileName turns back into that byte, so every name on disk survives the
+// trip through a QString unchanged.
+QString DecodeFileName(const char* bytes, qsizetype size);
+QString DecodeFileName(const QByteArray& bytes);
+QByteArray EncodeFileName(const QString& name);

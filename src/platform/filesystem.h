@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+// The file-system queries the program needs, with the platform's own rules.
+// One implementation per platform, chosen in nativeFileSystem(); tests use a
+// scripted fake. Paths are the platform's own texts (separator "\" or "/").
+//
+// Failures that the callers report are thrown as Failure with code 70
+// (permission denied), 76 (path not found) or 0 (anything else), carrying the
+// platform's description.
+class FileSystem
+{
+public:
+    // Attribute bits, as the walker compares them.
+    enum Attribute {
+        ReadOnly = 1,
+        Hidden = 2,
+        System = 4,
+        Directory = 16,
+        Archive = 32,
+        ReparsePoint = 1024,
+    };
+
+    // What identifies a folder however it is reached (through links, or under
+    // another path): device and inode on POSIX, volume serial number and file
+    // index on Windows.
+    struct FolderId
+    {
+        quint64 device = 0;
+        quint64 node = 0;
+        friend bool operator==(const FolderId& a, const FolderId& b)
+        {
+            return a.device == b.device && a.node == b.node;
+        }
+        friend size_t qHash(const FolderId& id, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, id.device, id.node);
+        }
+    };
+
+    // The folder lookup's answer for one folder.
+    struct FolderInfo
+    {
+        int attributes = 0;
+        // The top folder of a drive, a share or the whole tree ("/").
+        bool isRoot = false;
+        FolderId id;
+    };
+
+    virtual ~FileSystem() = default;
+
+    // True when the file system gives a modification time for the path.
+    virtual bool hasModificationTime(const QString& path) = 0;
+    // The entry's attribute value, or no value when it cannot be read.
+    virtual std::optional<int> attributes(const QString& path) = 0;
+
+    // The open test: true only when the path opens as an existing file, without
+    // asking for read or write access; the handle is closed at once. Folders,
+    // missing paths and failures give false.
+    virtual bool openExisting(const QString& path) = 0;
+
+    // The directory search: the names (no folder part) of the entries of
+    // folder that are not folders and match pattern, hidden and system files
+    // included. Wildcards: "*" any run, "?" one character, compared without
+    // regard to case; "*.*" matches every name. POSIX gives the names in
+    // natural order, Windows in the file system's order. folder may end in a
+    // separator. Throws Failure when the folder cannot be searched.
+    virtual QStringList findFiles(const QString& folder, const QString& pattern) = 0;
+
+    // The folder lookup. Throws Failure (70, 76 or other) when the path does
+    // not name a folder that can be looked up.
+    virtual FolderInfo lookupFolder(const QString& path) = 0;
+
+    // Lists the subfolders of a folder (links to folders and dot-folders
+    // included, "." and ".." not), calling visit with each name; POSIX in
+    // natural order, Windows in the file system's order. A listing failure is
+    // thrown as Failure (70, 76 or other) after the names read before it were
+    // visited. Whatever visit throws passes through.
+    virtual void forEachSubFolder(const QString& path,
+                                  const std::function<void(const QString& name)>& visit) = 0;
+
+    // Length limits, in the units the platform counts (nativeLength): a folder
+    // path is listed only up to maxPathLength, a subfolder is taken only when
+    // its name is at most maxNameLength. POSIX: 4095 bytes (PATH_MAX 4096 with
+    // its terminator) and 255 (NAME_MAX); Windows: 259 and 259 (MAX_PATH 260).
+    virtual int maxPathLength() const = 0;
+    virtual int maxNameLength() const = 0;
+    // The length of a path or name in those units: UTF-8 bytes on POSIX,
+    // UTF-16 code units on Windows.
+    virtual qsizetype nativeLength(const QString& text) const = 0;
+};
+
+// The file system of the platform the program runs on.
+FileSystem& nativeFileSystem();

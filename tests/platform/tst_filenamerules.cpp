@@ -1,0 +1,114 @@
+#include <QTest>
+
+#include "platform/filenamerules.h"
+
+namespace {
+
+QString units(std::initializer_list<char16_t> codes)
+{
+    return QString::fromUtf16(codes.begin(), qsizetype(codes.size()));
+}
+
+} // namespace
+
+class TestFileNameRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void wildcard_data();
+    void wildcard();
+    void naturalOrder_data();
+    void naturalOrder();
+    void nameBytesRoundTrip_data();
+    void nameBytesRoundTrip();
+};
+
+void TestFileNameRules::wildcard_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("extension matches") << u"*.jpg"_qs << u"a.jpg"_qs << true;
+    QTest::newRow("case is ignored") << u"*.jpg"_qs << u"HOLIDAY.JPG"_qs << true;
+    QTest::newRow("case is ignored beyond ASCII") << u"*.ÄÖ"_qs << u"x.äö"_qs << true;
+    QTest::newRow("other extension does not match") << u"*.jpg"_qs << u"a.jpeg"_qs << false;
+    QTest::newRow("extension must end the name") << u"*.jpg"_qs << u"a.jpg.txt"_qs << false;
+    QTest::newRow("star-dot-star matches a name without dot") << u"*.*"_qs << u"README"_qs << true;
+    QTest::newRow("star-dot-star matches a dot-file") << u"*.*"_qs << u".hidden"_qs << true;
+    QTest::newRow("star-dot-txt does not match a bare name") << u"*.txt"_qs << u"txt"_qs << false;
+    QTest::newRow("question mark takes one character") << u"?.jpg"_qs << u"a.jpg"_qs << true;
+    QTest::newRow("question mark takes exactly one") << u"?.jpg"_qs << u"ab.jpg"_qs << false;
+    QTest::newRow("star takes an empty run") << u"*.jpg"_qs << u".jpg"_qs << true;
+    QTest::newRow("star backtracks over dots") << u"*.tar.gz"_qs << u"a.tar.tar.gz"_qs << true;
+    QTest::newRow("emoji name") << u"*.png"_qs << u"🙂 smile.png"_qs << true;
+}
+
+void TestFileNameRules::wildcard()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(WildcardMatch(pattern, name), matches);
+}
+
+void TestFileNameRules::naturalOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("ordered");
+
+    QTest::newRow("numbers by value")
+        << QStringList{u"img10.jpg"_qs, u"img2.jpg"_qs, u"img1.jpg"_qs}
+        << QStringList{u"img1.jpg"_qs, u"img2.jpg"_qs, u"img10.jpg"_qs};
+    QTest::newRow("letters without regard to case")
+        << QStringList{u"b"_qs, u"C"_qs, u"a"_qs} << QStringList{u"a"_qs, u"b"_qs, u"C"_qs};
+    QTest::newRow("names equal but for case keep a fixed order")
+        << QStringList{u"a.jpg"_qs, u"A.jpg"_qs} << QStringList{u"A.jpg"_qs, u"a.jpg"_qs};
+    QStringList many;
+    QStringList manyOrdered;
+    for (int i = 100; i >= 1; --i)
+        many.append(u"p"_qs + QString::number(i));
+    for (int i = 1; i <= 100; ++i)
+        manyOrdered.append(u"p"_qs + QString::number(i));
+    QTest::newRow("a long list sorts the same way") << many << manyOrdered;
+}
+
+void TestFileNameRules::naturalOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, ordered);
+    SortNaturally(names);
+    QCOMPARE(names, ordered);
+}
+
+void TestFileNameRules::nameBytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("decoded");
+
+    QTest::newRow("plain ASCII") << QByteArray("a b.jpg") << u"a b.jpg"_qs;
+    QTest::newRow("UTF-8 letters") << QByteArray("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe") << u"Фото"_qs;
+    QTest::newRow("emoji") << QByteArray("\xf0\x9f\x99\x82") << u"🙂"_qs;
+    QTest::newRow("quotes and a newline") << QByteArray("\"it's\"\n.jpg") << u"\"it's\"\n.jpg"_qs;
+    QTest::newRow("a Latin-1 byte is kept as an escape")
+        << QByteArray("caf\xe9.jpg") << (u"caf"_qs + QChar(0xDCE9) + u".jpg"_qs);
+    QTest::newRow("an encoded surrogate is not a character")
+        << QByteArray("\xed\xb2\x80") << units({0xDCED, 0xDCB2, 0xDC80});
+    QTest::newRow("a cut-off sequence at the end")
+        << QByteArray("a\xe2\x82") << units({u'a', 0xDCE2, 0xDC82});
+    QTest::newRow("a character whose low half looks like an escape")
+        << QByteArray("\xf0\x90\x82\x80") << units({0xD800, 0xDC80});
+    QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << units({0xDCC0, 0xDCAF});
+}
+
+void TestFileNameRules::nameBytesRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, decoded);
+    QCOMPARE(DecodeFileName(bytes), decoded);
+    QCOMPARE(EncodeFileName(decoded), bytes);
+}
+
+QTEST_GUILESS_MAIN(TestFileNameRules)
+#include "tst_filenamerules.moc"

@@ -1,0 +1,265 @@
+#include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/failure.h"
+#include "platform/filenamerules.h"
+#include "platform/posixfilesystem.h"
+#include "rawtree.h"
+
+namespace {
+
+// Runs the rest of a scope as an ordinary user when the tests run as root
+// (root reads every folder, so no permission is ever denied to it).
+class Unprivileged
+{
+public:
+    Unprivileged()
+    {
+        if (::geteuid() == 0)
+            m_switched = ::seteuid(65534) == 0;
+    }
+    ~Unprivileged()
+    {
+        if (m_switched && ::seteuid(0) != 0)
+            qFatal("cannot return to the test's own user");
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+private:
+    bool m_switched = false;
+};
+
+int failureCodeOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Failure& failure) {
+        return failure.code();
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestPosixFileSystem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void attributes_data();
+    void attributes();
+    void openExisting_data();
+    void openExisting();
+    void findFiles_data();
+    void findFiles();
+    void subFolders();
+    void failures_data();
+    void failures();
+    void permissionDenied();
+    void folderIdentity();
+    void hostileNamesRoundTrip();
+    void limits();
+
+private:
+    QByteArray at(const QByteArray& relative) const { return m_tree->at(relative); }
+    QString path(const QByteArray& relative) const { return DecodeFileName(at(relative)); }
+    void makeFolder(const QByteArray& relative) { QVERIFY(m_tree->folder(relative)); }
+    void makeFile(const QByteArray& relative) { QVERIFY(m_tree->file(relative)); }
+
+    std::unique_ptr<RawTree> m_tree;
+    PosixFileSystem m_fs;
+};
+
+void TestPosixFileSystem::init()
+{
+    m_tree = std::make_unique<RawTree>();
+    QVERIFY(m_tree->isValid());
+    makeFolder("folder");
+    makeFolder(".dotfolder");
+    makeFile("file.jpg");
+    makeFile(".dotfile");
+    QVERIFY(m_tree->file("readonly.jpg", 0444));
+    QVERIFY(m_tree->link("folder", "folderlink"));
+    QVERIFY(m_tree->link("file.jpg", "filelink.jpg"));
+    QVERIFY(m_tree->link("nowhere", "dangling.jpg"));
+    QVERIFY(::mkfifo(at("pipe.jpg").constData(), 0644) == 0);
+}
+
+void TestPosixFileSystem::attributes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("plain file is archive") << u"file.jpg"_qs << 32;
+    QTest::newRow("read-only file") << u"readonly.jpg"_qs << 33;
+    QTest::newRow("writable dot-file is hidden archive") << u".dotfile"_qs << 34;
+    QTest::newRow("folder") << u"folder"_qs << 16;
+    QTest::newRow("dot-folder is hidden") << u".dotfolder"_qs << 18;
+    QTest::newRow("link to a folder is a reparse point") << u"folderlink"_qs << 1040;
+    QTest::newRow("link to a file") << u"filelink.jpg"_qs << 1056;
+    QTest::newRow("trailing separator still names the folder") << u".dotfolder/"_qs << 18;
+    QTest::newRow("missing entry has no value") << u"missing"_qs << -1;
+}
+
+void TestPosixFileSystem::attributes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, value);
+    QCOMPARE(m_fs.attributes(path("") + name).value_or(-1), value);
+}
+
+void TestPosixFileSystem::openExisting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("regular file") << u"file.jpg"_qs << true;
+    QTest::newRow("read-only file") << u"readonly.jpg"_qs << true;
+    QTest::newRow("link to a file") << u"filelink.jpg"_qs << true;
+    QTest::newRow("folder") << u"folder"_qs << false;
+    QTest::newRow("dangling link") << u"dangling.jpg"_qs << false;
+    QTest::newRow("pipe") << u"pipe.jpg"_qs << false;
+    QTest::newRow("missing") << u"missing.jpg"_qs << false;
+    QTest::newRow("empty path") << QString() << false;
+}
+
+void TestPosixFileSystem::openExisting()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    QCOMPARE(m_fs.openExisting(name.isEmpty() ? QString() : path("") + name), opens);
+}
+
+void TestPosixFileSystem::findFiles_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("names");
+
+    // Folders and links to folders are never listed; everything else is,
+    // dot-files, dangling links and pipes included.
+    QTest::newRow("every non-folder for star-dot-star")
+        << u"*.*"_qs
+        << QStringList{u".dotfile"_qs, u"dangling.jpg"_qs, u"file.jpg"_qs, u"filelink.jpg"_qs,
+                       u"pipe.jpg"_qs, u"readonly.jpg"_qs};
+    QTest::newRow("pattern without regard to case")
+        << u"*.JPG"_qs
+        << QStringList{u"dangling.jpg"_qs, u"file.jpg"_qs, u"filelink.jpg"_qs, u"pipe.jpg"_qs,
+                       u"readonly.jpg"_qs};
+    QTest::newRow("nothing matches") << u"*.gif"_qs << QStringList{};
+}
+
+void TestPosixFileSystem::findFiles()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, names);
+    QCOMPARE(m_fs.findFiles(path(""), pattern), names);
+}
+
+void TestPosixFileSystem::subFolders()
+{
+    makeFolder("folder/img10");
+    makeFolder("folder/IMG2");
+    makeFolder("folder/img1");
+    makeFile("folder/img3");
+    QStringList names;
+    m_fs.forEachSubFolder(path("folder"), [&](const QString& name) { names.append(name); });
+    QCOMPARE(names, (QStringList{u"img1"_qs, u"IMG2"_qs, u"img10"_qs}));
+
+    names.clear();
+    m_fs.forEachSubFolder(path(""), [&](const QString& name) { names.append(name); });
+    QCOMPARE(names, (QStringList{u".dotfolder"_qs, u"folder"_qs, u"folderlink"_qs}));
+}
+
+void TestPosixFileSystem::failures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("missing folder is path not found") << u"missing"_qs << 76;
+    QTest::newRow("a file is no folder") << u"file.jpg"_qs << 76;
+    QTest::newRow("a dangling link is no folder") << u"dangling.jpg"_qs << 76;
+}
+
+void TestPosixFileSystem::failures()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    const QString target = path("") + name;
+    QCOMPARE(failureCodeOf([&] { m_fs.lookupFolder(target); }), code);
+    QCOMPARE(failureCodeOf([&] { m_fs.findFiles(target, u"*.*"_qs); }), code);
+    QCOMPARE(failureCodeOf([&] { m_fs.forEachSubFolder(target, [](const QString&) {}); }), code);
+}
+
+void TestPosixFileSystem::permissionDenied()
+{
+    makeFolder("closed");
+    makeFolder("closed/inner");
+    ::chmod(at("closed").constData(), 0);
+    QString description;
+    int listing = -1;
+    int search = -1;
+    {
+        Unprivileged user;
+        listing = failureCodeOf([&] { m_fs.forEachSubFolder(path("closed"), [](const QString&) {}); });
+        search = failureCodeOf([&] { m_fs.findFiles(path("closed"), u"*.*"_qs); });
+        try {
+            m_fs.findFiles(path("closed"), u"*.*"_qs);
+        } catch (const Failure& failure) {
+            description = failure.description();
+        }
+    }
+    ::chmod(at("closed").constData(), 0755);
+    QCOMPARE(listing, 70);
+    QCOMPARE(search, 70);
+    QVERIFY(!description.isEmpty());
+}
+
+void TestPosixFileSystem::folderIdentity()
+{
+    const FileSystem::FolderInfo folder = m_fs.lookupFolder(path("folder"));
+    const FileSystem::FolderInfo viaLink = m_fs.lookupFolder(path("folderlink"));
+    const FileSystem::FolderInfo other = m_fs.lookupFolder(path(".dotfolder"));
+    QVERIFY(folder.id == viaLink.id);
+    QVERIFY(!(folder.id == other.id));
+    QCOMPARE(viaLink.attributes, 1040);
+    QVERIFY(!folder.isRoot);
+    QVERIFY(m_fs.lookupFolder(u"/"_qs).isRoot);
+    QVERIFY(m_fs.lookupFolder(u"//"_qs).isRoot);
+}
+
+void TestPosixFileSystem::hostileNamesRoundTrip()
+{
+    const QList<QByteArray> names{"with space.jpg", "\"quoted\" 'name'.jpg", "new\nline.jpg",
+                                  "\xf0\x9f\x93\xb7 camera.jpg", "bad\xff\xfe" "bytes.jpg",
+                                  "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe.jpg"};
+    makeFolder("hostile");
+    for (const QByteArray& name : names)
+        makeFile("hostile/" + name);
+    makeFolder("hostile/\xff folder");
+
+    const QStringList found = m_fs.findFiles(path("hostile"), u"*.jpg"_qs);
+    QCOMPARE(found.size(), names.size());
+    for (const QString& name : found) {
+        QVERIFY2(names.contains(EncodeFileName(name)), qPrintable(name));
+        QVERIFY(m_fs.openExisting(path("hostile/") + name));
+    }
+    QStringList folders;
+    m_fs.forEachSubFolder(path("hostile"), [&](const QString& name) { folders.append(name); });
+    QCOMPARE(folders.size(), 1);
+    QVERIFY(m_fs.lookupFolder(path("hostile/") + folders.first()).attributes == 16);
+}
+
+void TestPosixFileSystem::limits()
+{
+    QCOMPARE(m_fs.maxPathLength(), 4095);
+    QCOMPARE(m_fs.maxNameLength(), 255);
+    QCOMPARE(m_fs.nativeLength(u"Фото"_qs), 8);
+    QCOMPARE(m_fs.nativeLength(QString(QChar(0xDCFF))), 1);
+}
+
+QTEST_GUILESS_MAIN(TestPosixFileSystem)
+#include "tst_posixfilesystem.moc"
