@@ -87,6 +87,9 @@ bool ComError::lost() const
         HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE),
         HRESULT_FROM_WIN32(RPC_S_CALL_FAILED),
         HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE),
+        // Given up by the message filter: busy or silent past the time limit.
+        RPC_E_CALL_REJECTED,
+        RPC_E_CALL_CANCELED,
     };
     return std::find(std::begin(lostResults), std::end(lostResults), m_result) != std::end(lostResults);
 }

@@ -20,7 +20,8 @@ public:
 
     HRESULT result() const { return m_result; }
     const std::wstring& description() const { return m_description; }
-    // The server process is gone or cut off: every later call fails too.
+    // The server process is gone or cut off, or stopped answering within the
+    // call time limit: the caller should not go on calling it.
     bool lost() const;
 
 private:

@@ -2,11 +2,13 @@
 
 #include "comapartment.h"
 #include "comapplication.h"
+#include "commessagefilter.h"
 
 #include <string>
 
 // The automation server registered under a ProgID ("PowerPoint.Application").
-// Constructed once on the user-interface thread, which it joins to COM.
+// Constructed once on the user-interface thread, which it joins to COM and
+// gives a message filter for busy or silent servers.
 class ComServer
 {
 public:
@@ -21,5 +23,6 @@ public:
 
 private:
     ComApartment m_apartment;
+    ComMessageFilter m_filter;
     std::wstring m_progId;
 };

@@ -2,6 +2,7 @@
 // the fake is registered in this process under "PowerPoint.Application" for
 // the run only, and records every call it gets.
 #include "comerror.h"
+#include "commessagefilter.h"
 #include "comserver.h"
 #include "fakeclassfactory.h"
 #include "fakeobject.h"
@@ -350,6 +351,78 @@ void attaching()
     }
 }
 
+void busyAndSilentServers()
+{
+    // The server installs it for the thread while it lives.
+    bool installed = false;
+    {
+        const ComServer server(progId);
+        IMessageFilter* current = nullptr;
+        CoRegisterMessageFilter(nullptr, &current);
+        CoRegisterMessageFilter(current, nullptr);
+        installed = current != nullptr;
+        if (current)
+            current->Release();
+    }
+    IMessageFilter* afterwards = nullptr;
+    CoRegisterMessageFilter(nullptr, &afterwards);
+    CoRegisterMessageFilter(afterwards, nullptr);
+    check("a server installs a message filter and removes it",
+          std::wstring(installed ? L"installed" : L"none") + L", then " + (afterwards ? L"left" : L"none"),
+          L"installed, then none");
+    if (afterwards)
+        afterwards->Release();
+
+    ComMessageFilter filter;
+    const DWORD limit = ComMessageFilter::callTimeLimit;
+    const std::wstring giveUp = std::to_wstring(static_cast<DWORD>(-1));
+    struct Row
+    {
+        const char* name;
+        DWORD answer;
+        std::wstring expected;
+    };
+    const std::vector<Row> rows = {
+        {"busy server is asked again shortly",
+         filter.RetryRejectedCall(nullptr, 1000, SERVERCALL_RETRYLATER), std::to_wstring(ComMessageFilter::retryDelay)},
+        {"busy server is given up at the time limit", filter.RetryRejectedCall(nullptr, limit, SERVERCALL_RETRYLATER),
+         giveUp},
+        {"refusing server is given up at once", filter.RetryRejectedCall(nullptr, 0, SERVERCALL_REJECTED), giveUp},
+        {"waiting call lets the window repaint", filter.MessagePending(nullptr, limit - 1, PENDINGTYPE_TOPLEVEL),
+         std::to_wstring(PENDINGMSG_WAITDEFPROCESS)},
+        {"silent server's call is cancelled at the time limit",
+         filter.MessagePending(nullptr, limit, PENDINGTYPE_TOPLEVEL), std::to_wstring(PENDINGMSG_CANCELCALL)},
+    };
+    for (const Row& row : rows)
+        check(row.name, std::to_wstring(row.answer), row.expected);
+
+}
+
+void lostServers()
+{
+    struct Row
+    {
+        const char* name;
+        HRESULT result;
+        bool lost;
+    };
+    const std::vector<Row> rows = {
+        {"disconnected", RPC_E_DISCONNECTED, true},
+        {"server died", RPC_E_SERVER_DIED, true},
+        {"object not connected", CO_E_OBJNOTCONNECTED, true},
+        {"RPC server unavailable", HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE), true},
+        {"RPC call failed", HRESULT_FROM_WIN32(RPC_S_CALL_FAILED), true},
+        {"busy past the limit", RPC_E_CALL_REJECTED, true},
+        {"silent past the limit", RPC_E_CALL_CANCELED, true},
+        {"refused picture", static_cast<HRESULT>(0x80048240), false},
+        {"access denied", E_ACCESSDENIED, false},
+        {"unknown name", DISP_E_UNKNOWNNAME, false},
+    };
+    for (const Row& row : rows)
+        check(std::string("lost kind: ") + row.name, ComError::fromResult(row.result).lost() ? L"lost" : L"error",
+              row.lost ? L"lost" : L"error");
+}
+
 bool powerPointAlreadyRegistered()
 {
     CLSID existing;
@@ -385,6 +458,8 @@ int main()
             failingCalls(factory);
             failingCreation(factory, registration);
             attaching();
+            busyAndSilentServers();
+            lostServers();
             factory.setSession(nullptr);
             CoRevokeClassObject(cookie);
         }
