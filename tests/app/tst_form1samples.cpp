@@ -1,0 +1,148 @@
+#include <QtTest>
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/errorreport.h"
+#include "app/form1.h"
+#include "app/samples.h"
+#include "app/scramble.h"
+#include "app/settingsstore.h"
+#include "fakeserver.h"
+#include "picturelist/picturelist.h"
+#include "platform/failure.h"
+#include "scripteddialogs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window whose program folder holds a Samples folder of three pictures.
+class Fixture
+{
+public:
+    Fixture() : settings(dir.filePath(u"Kelmaro.ini"_s))
+    {
+        programFolder = dir.filePath(u"program"_s);
+        QDir().mkpath(programFolder + u"/Samples"_s);
+        for (const QString& name : names) {
+            QFile file(samplePath(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("picture");
+        }
+        services.dialogs = &dialogs;
+        services.settings = &settings;
+        services.server = &server;
+        services.programFolder = programFolder;
+        services.endProgram = [] {};
+        window = std::make_unique<Form1>(services);
+    }
+
+    QString samplePath(const QString& name) const { return programFolder + u"/Samples/"_s + name; }
+    QStringList samplePaths() const
+    {
+        QStringList paths;
+        for (const QString& name : names)
+            paths.append(samplePath(name));
+        return paths;
+    }
+    QString snapshot() const { return settings.GetSetting(u"Snapshot"_s, u"<absent>"_s); }
+
+    // Listed in natural order, the order the directory search gives.
+    const QStringList names{u"1 dawn.png"_s, u"2 noon.jpg"_s, u"10 dusk.gif"_s};
+    QTemporaryDir dir;
+    QString programFolder;
+    ScriptedDialogs dialogs;
+    FakeServer server;
+    SettingsStore settings;
+    Form1::Services services;
+    std::unique_ptr<Form1> window;
+};
+
+} // namespace
+
+class TestForm1Samples : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // At start-up the sample list is recorded while none is stored.
+    void startUpRecordsTheSamplesOnce_data()
+    {
+        QTest::addColumn<QString>("stored"); // null: the key was never written
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("first start records the samples") << QString() << true;
+        QTest::newRow("a stored empty text is recorded again") << QString(QLatin1String("")) << true;
+        QTest::newRow("a stored list is kept") << ScrambleText(u"/elsewhere/x.png"_s) << false;
+    }
+
+    void startUpRecordsTheSamplesOnce()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, recorded);
+        Fixture f;
+        if (!stored.isNull())
+            f.settings.SaveSetting(u"Snapshot"_s, stored);
+
+        f.window->Form_Load();
+
+        QCOMPARE(f.snapshot(), recorded ? ScrambleText(f.samplePaths().join(u'|')) : stored);
+        QVERIFY(f.dialogs.messageTexts().isEmpty());
+    }
+
+    // "Load Sample/Example Files" appends the samples, asks about the folder
+    // and selects "Insert 1 Picture Per Slide".
+    void loadButtonAppendsAndSelectsOnePerSlide()
+    {
+        Fixture f;
+        f.window->Form_Load();
+        f.window->pictureList().AppendPath(u"/pictures/first.png"_s);
+        f.window->option(3)->setChecked(true);
+        f.window->show();
+
+        QTest::mouseClick(f.window->pushButton(7), Qt::LeftButton);
+
+        QCOMPARE(f.window->pictureList().texts(),
+                 QStringList{u"/pictures/first.png"_s} + f.samplePaths());
+        QCOMPARE(f.dialogs.messageTexts(), QStringList{Samples::OpenFolderQuestion});
+        QVERIFY(f.window->option(2)->isChecked());
+        QVERIFY(!f.window->option(1)->isChecked() && !f.window->option(3)->isChecked());
+    }
+
+    // Adding is not kept out while a long command runs.
+    void loadButtonWorksWhileBusy()
+    {
+        Fixture f;
+        f.window->Form_Load();
+        f.window->SetMousePointer(Form1::BusyPointer);
+        f.window->PushButton7_Click();
+        QCOMPARE(f.window->pictureList().texts(), f.samplePaths());
+    }
+
+    // A failure inside the loader is reported as step 100 of the command, and
+    // step 110 still selects the placement.
+    void failureWhileLoadingIsReportedAndTheOptionStillSet()
+    {
+        Fixture f;
+        f.window->Form_Load();
+        bool failed = false;
+        f.dialogs.onShown = [&failed](const ScriptedDialogs::Shown& box) {
+            if (!failed && box.text == Samples::OpenFolderQuestion) {
+                failed = true;
+                throw Failure(u"The question could not be asked"_s);
+            }
+        };
+
+        f.window->PushButton7_Click();
+
+        QCOMPARE(f.dialogs.messageTexts(),
+                 (QStringList{Samples::OpenFolderQuestion,
+                              ErrorReportText(u"The question could not be asked"_s,
+                                              ProcedurePath::PushButton7_Click, 100)}));
+        QCOMPARE(f.window->pictureList().texts(), f.samplePaths());
+        QVERIFY(f.window->option(2)->isChecked());
+    }
+};
+
+QTEST_MAIN(TestForm1Samples)
+#include "tst_form1samples.moc"
