@@ -1,0 +1,277 @@
+#include "insertionengine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/pathhelpers.h"
+#include "app/errorreport.h"
+#include "app/stepguard.h"
+#include "automation.h"
+#include "insertionhost.h"
+#include "picturelist/picturelist.h"
+#include "platform/dialogs.h"
+#include "powerpoint1.h"
+#include "xanswer.h"
+
+namespace {
+
+// Thrown through the step wrapper to end a run early: after Cancel in the X
+// prompt, or after the loss of the application has been reported once.
+struct RunEnded
+{
+};
+
+Failure objectNotSet()
+{
+    return Failure(QStringLiteral("Object variable or With block variable not set"));
+}
+
+// Whole part of index / count * 100, in double precision as the bar shows it.
+int progressPercent(int index, int count)
+{
+    if (count <= 0)
+        throw Failure(QStringLiteral("Division by zero"));
+    return static_cast<int>(std::floor(static_cast<double>(index) / count * 100.0));
+}
+
+} // namespace
+
+// The state of one run; none of it outlives the run. The slide is declared
+// after the application so it is released first.
+struct InsertionEngine::Run
+{
+    explicit Run(Dialogs& dialogs) : guard(dialogs, ProcedurePath::PushButton2_Click) {}
+
+    // Runs one numbered step under the guard. A lost application is reported
+    // for this step like any failure, and then ends the run.
+    template <typename Body> bool step(int number, Body&& body)
+    {
+        bool lost = false;
+        bool ended = false;
+        const bool done = guard.run(number, [&] {
+            try {
+                body();
+            } catch (const Automation::LostError&) {
+                lost = true;
+                throw;
+            } catch (const RunEnded&) {
+                ended = true;
+            }
+        });
+        if (lost || ended)
+            throw RunEnded();
+        return done;
+    }
+
+    // A test step: a failed evaluation is reported and counts as passed.
+    template <typename Condition> bool test(int number, Condition&& condition)
+    {
+        bool result = true;
+        step(number, [&] { result = condition(); });
+        return result;
+    }
+
+    Automation::Application& app()
+    {
+        if (!application)
+            throw objectNotSet();
+        return *application;
+    }
+
+    StepGuard guard;
+    std::unique_ptr<Automation::Application> application;
+    std::unique_ptr<Automation::Slide> slide;
+    QString xText;
+    QString path;
+    float left = 0.0f;
+    float top = 0.0f;
+    qint16 picturesOnSlide = 0;
+};
+
+InsertionEngine::InsertionEngine(Automation::Server& server, InsertionHost& host)
+    : m_server(server), m_host(host)
+{
+}
+
+InsertionEngine::~InsertionEngine() = default;
+
+void InsertionEngine::PushButton2_Click()
+{
+    if (m_insertRunning) // [100]
+        return;
+    m_insertRunning = true; // [102]
+
+    Run run(m_host.dialogs());
+    try {
+        insertAll(run);
+    } catch (const RunEnded&) {
+        restoreIdle(run);
+    }
+    run.slide.reset();
+    run.application.reset();
+    run.guard.run(226, [&] { m_insertRunning = false; });
+}
+
+void InsertionEngine::insertAll(Run& run)
+{
+    Dialogs& dialogs = m_host.dialogs();
+    PictureList& list = m_host.pictureList();
+
+    if (run.test(104, [&] { return list.Count() == 0; })) {
+        run.step(224, [&] {
+            dialogs.message(QStringLiteral("No files added."), QString(), Dialogs::Buttons::Ok,
+                            Dialogs::Icon::None);
+        });
+        return;
+    }
+    if (run.test(106, [&] { return WarnPowerPointOpen(m_server, dialogs); }))
+        return;
+    run.step(108, [&] { m_host.setPointer(InsertionHost::BusyPointer); });
+
+    if (run.test(110, [&] { return m_host.placement() == PlacementMode::XPerSlide; })) {
+        // Cancel ends the run; an empty or unreadable answer asks again.
+        auto askX = [&] {
+            const QString answer =
+                dialogs.input(QStringLiteral("Enter X: "), QStringLiteral("Input X"), QString());
+            if (dialogs.lastInputCancelled())
+                throw RunEnded();
+            return answer;
+        };
+        run.step(112, [&] { run.xText = askX(); });
+        run.step(114, [&] {
+            while (!IsNumericAnswer(run.xText))
+                run.xText = askX();
+        });
+    }
+
+    // Without an application there is nothing left to do: one report, no more.
+    if (!run.step(116, [&] { run.application = StartPowerPoint(m_server); }))
+        throw RunEnded();
+    run.step(118, [&] { run.app().SetVisible(Automation::msoTrue); });
+    run.step(120, [&] { run.top = 0.0f; });
+    run.step(122, [&] { run.left = 0.0f; });
+
+    if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
+        allInFirstSlide(run);
+    else if (run.test(150, [&] { return m_host.placement() == PlacementMode::OnePerSlide; }))
+        onePerSlide(run);
+    else if (run.test(172, [&] { return m_host.placement() == PlacementMode::XPerSlide; }))
+        xPerSlide(run);
+
+    restoreIdle(run); // [216] to [220]
+    run.step(222, [&] {
+        dialogs.message(QStringLiteral("Done."), QString(), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::None);
+    });
+}
+
+void InsertionEngine::allInFirstSlide(Run& run)
+{
+    addSlide(run, 126);
+    selectSlide(run, 128);
+    int count = 0;
+    run.step(130, [&] { count = m_host.pictureList().Count(); });
+    for (int index = 1; index <= count; ++index) {
+        preparePicture(run, index, 132);
+        insertPicture(run, 142, run.path);
+        run.step(144, [&] { run.top += CascadeDown; });
+        run.step(146, [&] { run.left += CascadeRight; });
+    } // [148]
+}
+
+void InsertionEngine::onePerSlide(Run& run)
+{
+    int count = 0;
+    run.step(152, [&] { count = m_host.pictureList().Count(); });
+    for (int index = 1; index <= count; ++index) {
+        preparePicture(run, index, 154);
+        addSlide(run, 164);
+        selectSlide(run, 166);
+        insertPicture(run, 168, run.path);
+    } // [170]
+}
+
+void InsertionEngine::xPerSlide(Run& run)
+{
+    run.step(174, [&] { run.picturesOnSlide = 1; });
+    addSlide(run, 176);
+    selectSlide(run, 178);
+    int count = 0;
+    run.step(180, [&] { count = m_host.pictureList().Count(); });
+    for (int index = 1; index <= count; ++index) {
+        preparePicture(run, index, 182);
+        insertPicture(run, 192, run.path);
+        run.step(194, [&] { run.top += CascadeDown; });
+        run.step(196, [&] { run.left += CascadeRight; });
+        // The value is read anew at every comparison; the slide is full when
+        // it is less than or equal to the pictures on it.
+        if (run.test(198, [&] { return AnswerValue(run.xText) <= run.picturesOnSlide; })) {
+            if (run.test(200, [&] { return index < m_host.pictureList().Count(); })) {
+                addSlide(run, 202);
+                selectSlide(run, 204);
+                run.step(206, [&] { run.picturesOnSlide = 1; });
+                run.step(208, [&] { run.top = 0.0f; });
+                run.step(210, [&] { run.left = 0.0f; });
+            }
+        } else {
+            run.step(212, [&] {
+                if (run.picturesOnSlide == std::numeric_limits<qint16>::max())
+                    throw Failure(QStringLiteral("Overflow"));
+                ++run.picturesOnSlide;
+            });
+        }
+    } // [214]
+}
+
+void InsertionEngine::preparePicture(Run& run, int index, int firstStep)
+{
+    PictureList& list = m_host.pictureList();
+    run.step(firstStep, [&] { m_host.setPointer(InsertionHost::BusyPointer); });
+    run.step(firstStep + 2, [&] {
+        // The list cannot shrink while the busy pointer shows, but another
+        // long command may have cleared it for a moment in the event pump.
+        if (index > list.Count())
+            throw Failure(QStringLiteral("Index out of bounds"));
+        run.path = list.TextAt(index);
+    });
+    run.step(firstStep + 4, [&] { m_host.setProgressValue(progressPercent(index, list.Count())); });
+    run.step(firstStep + 6,
+             [&] { m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOf(run.path)); });
+    run.step(firstStep + 8, [&] { m_host.pumpEvents(); });
+}
+
+void InsertionEngine::addSlide(Run& run, int step)
+{
+    // New slides go in front of all others; a failed add keeps the last slide.
+    run.step(step, [&] {
+        run.slide = run.app().SlidesAdd(1, Automation::ppLayoutBlank);
+    });
+}
+
+void InsertionEngine::selectSlide(Run& run, int step)
+{
+    run.step(step, [&] {
+        if (!run.slide)
+            throw objectNotSet();
+        run.slide->Select();
+    });
+}
+
+void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
+{
+    // Embedded, at the picture's own size, on the slide selected last.
+    run.step(step, [&] {
+        const std::unique_ptr<Automation::Shape> shape = run.app().AddPicture(
+            path, Automation::msoFalse, Automation::msoTrue, run.left, run.top, -1.0f, -1.0f);
+        if (!shape)
+            throw objectNotSet();
+        shape->Select(Automation::msoTrue);
+    });
+}
+
+void InsertionEngine::restoreIdle(Run& run)
+{
+    run.guard.run(216, [&] { m_host.setPointer(InsertionHost::DefaultPointer); });
+    run.guard.run(218, [&] { m_host.setProgressValue(0); });
+    run.guard.run(220, [&] { m_host.setProgressText(QStringLiteral("Progress Bar")); });
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class InsertionHost;
+class StepGuard;
+
+namespace Automation {
+class Application;
+class Server;
+class Slide;
+} // namespace Automation
+
+// "Start Inserting Images": puts every picture of the Picture list, in list
+// order and at its own size, onto new blank slides of a new presentation, in
+// the placement the host's option buttons choose. Lives as long as the main
+// window, which owns the InsertRunning flag through it.
+//
+// Every step is guarded: a failure is reported with its step number and the
+// run goes on. Two things end a run early instead: Cancel in the X prompt, and
+// losing the application (it cannot be started, it died, froze or closed the
+// presentation); the latter is reported once and no "Done." follows.
+class InsertionEngine
+{
+public:
+    static constexpr float CascadeRight = 20.0f; // points
+    static constexpr float CascadeDown = 10.0f;  // points
+
+    InsertionEngine(Automation::Server& server, InsertionHost& host);
+    ~InsertionEngine();
+
+    InsertionEngine(const InsertionEngine&) = delete;
+    InsertionEngine& operator=(const InsertionEngine&) = delete;
+
+    // The click handler. Returns at once when a run is already under way.
+    void PushButton2_Click();
+
+    bool InsertRunning() const { return m_insertRunning; }
+
+private:
+    struct Run;
+
+    void insertAll(Run& run);
+    void allInFirstSlide(Run& run);
+    void onePerSlide(Run& run);
+    void xPerSlide(Run& run);
+    // One picture's common steps: busy pointer, path (into the run), progress,
+    // event pump.
+    void preparePicture(Run& run, int index, int firstStep);
+    void addSlide(Run& run, int step);
+    void selectSlide(Run& run, int step);
+    void insertPicture(Run& run, int step, const QString& path);
+    void restoreIdle(Run& run);
+
+    Automation::Server& m_server;
+    InsertionHost& m_host;
+    bool m_insertRunning = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class Dialogs;
+class PictureList;
+
+// The placement chosen with the main window's option buttons.
+enum class PlacementMode {
+    AllInFirstSlide, // Option1
+    OnePerSlide,     // Option2
+    XPerSlide,       // Option3
+};
+
+// What the insertion engine needs of the main window, so the engine runs
+// without widgets: the placement options, the window pointer, the progress bar,
+// the event pump, the Picture list and the dialogs.
+class InsertionHost
+{
+public:
+    static constexpr int DefaultPointer = 0;
+    static constexpr int BusyPointer = 11;
+
+    virtual ~InsertionHost() = default;
+
+    // The option button selected now.
+    virtual PlacementMode placement() const = 0;
+    // The window's pointer value (0 default, 11 busy, 99 hand).
+    virtual int pointer() const = 0;
+    virtual void setPointer(int value) = 0;
+    // The progress bar's value (0 to 100) and its text.
+    virtual void setProgressValue(int value) = 0;
+    virtual void setProgressText(const QString& text) = 0;
+    // Lets waiting window events run; handlers may run inside.
+    virtual void pumpEvents() = 0;
+    virtual PictureList& pictureList() = 0;
+    virtual Dialogs& dialogs() = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Dialogs;
+
+namespace Automation {
+class Server;
+}
+
+// Module IsInstalled: the start-up test that the presentation application can
+// be started at all.
+
+// The not-installed message, naming the server's application.
+QString NotInstalledMessage(const Automation::Server& server);
+
+// Creates an instance and releases it at once. When that fails, shows the
+// not-installed message (application title as caption) and then calls
+// endProgram, which must stop the program at once. Nothing here is reported:
+// every failure counts as "not installed".
+void CheckPowerPointInstalled(Automation::Server& server, Dialogs& dialogs,
+                              const std::function<void()>& endProgram);

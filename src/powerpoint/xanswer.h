@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// The rules for the answer to the "Enter X: " prompt of the x-per-slide
+// placement. The numeric test and the value follow different rules on
+// purpose: the test honours the user's number format, the value always reads
+// "." as the decimal point, so "2,5" passes under a comma locale and counts 2.
+
+// True when the answer reads as a number under the locale's format: blanks
+// around it, a leading sign, the locale's group and decimal separators and an
+// exponent are allowed. "" and blanks alone are not numeric.
+bool IsNumericAnswer(const QString& answer, const QLocale& locale = QLocale());
+
+// The number at the start of the answer: blanks anywhere are skipped, "." is
+// the only decimal point, an exponent (E or D) may follow, and reading stops
+// at the first character that cannot continue the number. No number gives 0.
+double AnswerValue(const QString& answer);
+
+// Pictures per slide for a value: a slide is full once the value is less than
+// or equal to the pictures on it, so this is the smallest whole number that is
+// at least 1 and at least the value (saturating for huge values).
+qint64 GroupSize(double value);

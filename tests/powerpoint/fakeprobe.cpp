@@ -1,0 +1,32 @@
+#include "fakeprobe.h"
+
+#include <cmath>
+
+#include "app/pathhelpers.h"
+#include "fakeserver.h"
+#include "powerpoint/automation.h"
+#include "testpictures.h"
+
+QList<SlideRecord> FakeProbe::slides()
+{
+    QList<SlideRecord> records;
+    if (m_server.activePresentation < 0)
+        return records;
+    auto hmm = [](float points) { return int(std::lround(PointsToHmm(double(points)))); };
+    for (const FakeServer::Slide& slide : m_server.presentations[m_server.activePresentation].slides) {
+        SlideRecord record;
+        for (const FakeServer::Shape& shape : slide.shapes) {
+            PictureRecord picture;
+            picture.fileName = FileNameOf(shape.fileName);
+            picture.left = hmm(shape.left);
+            picture.top = hmm(shape.top);
+            picture.width = hmm(shape.width);
+            picture.height = hmm(shape.height);
+            picture.embedded = shape.linkToFile == Automation::msoFalse &&
+                               shape.saveWithDocument == Automation::msoTrue;
+            record.pictures.append(picture);
+        }
+        records.append(record);
+    }
+    return records;
+}

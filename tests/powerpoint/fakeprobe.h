@@ -1,0 +1,17 @@
+#pragma once
+
+#include "presentationprobe.h"
+
+class FakeServer;
+
+// Reads the fake's active presentation back in 1/100 mm, as a probe of the
+// real office reads its document.
+class FakeProbe : public PresentationProbe
+{
+public:
+    explicit FakeProbe(FakeServer& server) : m_server(server) {}
+    QList<SlideRecord> slides() override;
+
+private:
+    FakeServer& m_server;
+};

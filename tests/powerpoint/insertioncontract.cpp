@@ -1,0 +1,232 @@
+#include "insertioncontract.h"
+
+#include <QTest>
+
+#include "app/errorreport.h"
+#include "powerpoint/automation.h"
+#include "powerpoint/insertionengine.h"
+#include "recordinghost.h"
+#include "testpictures.h"
+
+Q_DECLARE_METATYPE(PlacementMode)
+
+namespace {
+
+// Seven pictures of different sizes and resolutions, so a picture in the
+// wrong place shows; p3 states no resolution (96 dpi).
+struct Fixture
+{
+    const char* name;
+    QSize pixels;
+    int dotsPerMeter;
+};
+const Fixture Pictures[] = {
+    {"p1.png", {120, 80}, 3780},  {"p2.png", {64, 96}, 2835},   {"p3.png", {200, 50}, 0},
+    {"p4.png", {90, 90}, 5906},   {"p5.png", {300, 150}, 11811}, {"p6.png", {40, 160}, 3780},
+    {"p7.png", {150, 100}, 2835},
+};
+
+// Expected slides in presentation order. Each slide lists its pictures in
+// insertion order by number ("4 5 6"); "-" is a cascade place whose picture
+// could not be inserted, "" an empty slide.
+QString describe(const SlideRecord& slide)
+{
+    QStringList parts;
+    for (const PictureRecord& picture : slide.pictures) {
+        parts.append(QStringLiteral("%1 at %2,%3 size %4x%5%6")
+                         .arg(picture.fileName)
+                         .arg(picture.left)
+                         .arg(picture.top)
+                         .arg(picture.width)
+                         .arg(picture.height)
+                         .arg(picture.embedded ? QString() : QStringLiteral(" linked")));
+    }
+    return QLatin1Char('[') + parts.join(QStringLiteral("; ")) + QLatin1Char(']');
+}
+
+QString describe(const QList<SlideRecord>& slides)
+{
+    QStringList parts;
+    for (const SlideRecord& slide : slides)
+        parts.append(describe(slide));
+    return parts.join(QLatin1Char(' '));
+}
+
+bool near(int actual, double expected)
+{
+    return std::abs(actual - expected) <= InsertionContract::Tolerance;
+}
+
+} // namespace
+
+InsertionContract::InsertionContract(ServerFactory makeServer, ProbeFactory makeProbe,
+                                     QObject* parent)
+    : QObject(parent), m_makeServer(std::move(makeServer)), m_makeProbe(std::move(makeProbe))
+{
+}
+
+void InsertionContract::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    for (const Fixture& fixture : Pictures)
+        WritePicture(m_folder.filePath(QLatin1String(fixture.name)), fixture.pixels,
+                     fixture.dotsPerMeter);
+    WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
+}
+
+QString InsertionContract::picturePath(const QString& token) const
+{
+    bool isNumber = false;
+    const int number = token.toInt(&isNumber);
+    return m_folder.filePath(isNumber ? QStringLiteral("p%1.png").arg(number) : token);
+}
+
+// Runs the engine over the pictures and checks the presentation against the
+// expected slides, the reports against the expected report steps, and that the
+// window is idle again with "Done." said.
+static void runAndCheck(const InsertionContract::ServerFactory& makeServer,
+                        const InsertionContract::ProbeFactory& makeProbe,
+                        const QStringList& paths, PlacementMode mode, const QString& xAnswer,
+                        const QStringList& expectedSlides, const QList<int>& reportSteps,
+                        const QString& reportedFile,
+                        const std::function<QString(const QString&)>& pathOf)
+{
+    std::unique_ptr<Automation::Server> server = makeServer();
+    QVERIFY(server);
+    RecordingHost host;
+    host.mode = mode;
+    for (const QString& path : paths)
+        host.list.AppendPath(path);
+    if (!xAnswer.isNull())
+        host.scripted.inputAnswers.enqueue(xAnswer);
+    // An office left running by someone else only brings the warning; go on.
+    host.scripted.onShown = [&](const ScriptedDialogs::Shown& box) {
+        if (box.buttons == Dialogs::Buttons::YesNo)
+            host.scripted.messageAnswers.prepend(Dialogs::Answer::Yes);
+    };
+
+    InsertionEngine engine(*server, host);
+    engine.PushButton2_Click();
+
+    QStringList messages;
+    for (const ScriptedDialogs::Shown& box : host.scripted.shown) {
+        if (box.kind == ScriptedDialogs::Shown::Message && box.buttons == Dialogs::Buttons::Ok)
+            messages.append(box.text);
+    }
+    QCOMPARE(messages.size(), reportSteps.size() + 1);
+    for (int i = 0; i < reportSteps.size(); ++i) {
+        const QString tail =
+            ErrorReportText(QString(), ProcedurePath::PushButton2_Click, reportSteps[i]);
+        QVERIFY2(messages[i].endsWith(tail), qPrintable(messages[i]));
+        // The description names the picture that failed.
+        QVERIFY2(messages[i].chopped(tail.size()).contains(reportedFile), qPrintable(messages[i]));
+    }
+    QCOMPARE(messages.last(), QStringLiteral("Done."));
+    QCOMPARE(host.pointerValue, InsertionHost::DefaultPointer);
+    QCOMPARE(host.progressValue, 0);
+    QCOMPARE(host.progressText, QStringLiteral("Progress Bar"));
+    QVERIFY(!engine.InsertRunning());
+
+    std::unique_ptr<PresentationProbe> probe = makeProbe(*server);
+    QVERIFY(probe);
+    const QList<SlideRecord> slides = probe->slides();
+    bool matches = slides.size() == expectedSlides.size();
+    for (int s = 0; matches && s < slides.size(); ++s) {
+        const QStringList tokens = expectedSlides[s].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QList<int> places; // cascade place of each expected picture
+        QStringList names;
+        for (int m = 0; m < tokens.size(); ++m) {
+            if (tokens[m] == QLatin1String("-"))
+                continue;
+            places.append(m);
+            names.append(pathOf(tokens[m]));
+        }
+        const QList<PictureRecord>& pictures = slides[s].pictures;
+        matches = pictures.size() == names.size();
+        for (int k = 0; matches && k < pictures.size(); ++k) {
+            const PictureRecord& picture = pictures[k];
+            const std::optional<QSizeF> size = NaturalSizeHmm(names[k]);
+            matches = size && picture.fileName == QFileInfo(names[k]).fileName() &&
+                      near(picture.left, PointsToHmm(20.0 * places[k])) &&
+                      near(picture.top, PointsToHmm(10.0 * places[k])) &&
+                      near(picture.width, size->width()) && near(picture.height, size->height()) &&
+                      picture.embedded;
+        }
+    }
+    QVERIFY2(matches, qPrintable(QStringLiteral("expected slides %1, got %2")
+                                     .arg(expectedSlides.join(QStringLiteral(" | ")),
+                                          describe(slides))));
+}
+
+void InsertionContract::placements_data()
+{
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<QString>("xAnswer");
+    QTest::addColumn<QStringList>("slides");
+
+    const QStringList three{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QStringList seven;
+    for (int i = 1; i <= 7; ++i)
+        seven.append(QString::number(i));
+
+    QTest::newRow("all in first slide cascades three pictures")
+        << three << PlacementMode::AllInFirstSlide << QString() << QStringList{QStringLiteral("1 2 3")};
+    QTest::newRow("one per slide puts the last picture first")
+        << three << PlacementMode::OnePerSlide << QString()
+        << QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")};
+    QTest::newRow("x per slide groups three pictures by two")
+        << three << PlacementMode::XPerSlide << QStringLiteral("2")
+        << QStringList{QStringLiteral("3"), QStringLiteral("1 2")};
+    QTest::newRow("x of 3 makes groups in reverse group order")
+        << seven << PlacementMode::XPerSlide << QStringLiteral("3")
+        << QStringList{QStringLiteral("7"), QStringLiteral("4 5 6"), QStringLiteral("1 2 3")};
+    QTest::newRow("x of 2.5 rounds the group up to 3")
+        << seven << PlacementMode::XPerSlide << QStringLiteral("2.5")
+        << QStringList{QStringLiteral("7"), QStringLiteral("4 5 6"), QStringLiteral("1 2 3")};
+    QTest::newRow("x of 0 gives one picture per slide")
+        << seven << PlacementMode::XPerSlide << QStringLiteral("0")
+        << QStringList{QStringLiteral("7"), QStringLiteral("6"), QStringLiteral("5"),
+                       QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
+                       QStringLiteral("1")};
+}
+
+void InsertionContract::placements()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(PlacementMode, mode);
+    QFETCH(QString, xAnswer);
+    QFETCH(QStringList, slides);
+    QStringList paths;
+    for (const QString& token : pictures)
+        paths.append(picturePath(token));
+    runAndCheck(m_makeServer, m_makeProbe, paths, mode, xAnswer, slides, {}, QString(),
+                [this](const QString& token) { return picturePath(token); });
+}
+
+void InsertionContract::unreadablePictures_data()
+{
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<QStringList>("slides");
+    QTest::addColumn<int>("reportStep");
+
+    QTest::newRow("broken picture leaves its own slide empty")
+        << QStringLiteral("broken.png") << PlacementMode::OnePerSlide
+        << QStringList{QStringLiteral("3"), QString(), QStringLiteral("1")} << 168;
+    QTest::newRow("missing file keeps the cascade going")
+        << QStringLiteral("missing.png") << PlacementMode::AllInFirstSlide
+        << QStringList{QStringLiteral("1 - 3")} << 142;
+}
+
+void InsertionContract::unreadablePictures()
+{
+    QFETCH(QString, bad);
+    QFETCH(PlacementMode, mode);
+    QFETCH(QStringList, slides);
+    QFETCH(int, reportStep);
+    const QStringList paths{picturePath(QStringLiteral("1")), picturePath(bad),
+                            picturePath(QStringLiteral("3"))};
+    runAndCheck(m_makeServer, m_makeProbe, paths, mode, QString(), slides, {reportStep}, bad,
+                [this](const QString& token) { return picturePath(token); });
+}

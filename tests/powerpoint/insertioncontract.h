@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "presentationprobe.h"
+
+namespace Automation {
+class Server;
+}
+
+// The insertion cases every backend must pass: the engine runs against a
+// server from the factory, and the probe reads the presentation back. The
+// fake runs it in tests/powerpoint; the office backends run it against the
+// real application.
+//
+//     InsertionContract contract(makeServer, makeProbe);
+//     return QTest::qExec(&contract, argc, argv);
+class InsertionContract : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ServerFactory = std::function<std::unique_ptr<Automation::Server>()>;
+    // The probe of the presentation the last run on that server made.
+    using ProbeFactory = std::function<std::unique_ptr<PresentationProbe>(Automation::Server&)>;
+
+    // Positions and sizes may differ this much (1/100 mm) from the computed
+    // ones: applications round to whole units, some through units of their own.
+    static constexpr int Tolerance = 2;
+
+    InsertionContract(ServerFactory makeServer, ProbeFactory makeProbe, QObject* parent = nullptr);
+
+private Q_SLOTS:
+    void initTestCase();
+    void placements_data();
+    void placements();
+    void unreadablePictures_data();
+    void unreadablePictures();
+
+private:
+    QString picturePath(const QString& token) const;
+
+    ServerFactory m_makeServer;
+    ProbeFactory m_makeProbe;
+    QTemporaryDir m_folder;
+};

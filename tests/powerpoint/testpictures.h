@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+// Picture fixtures for the insertion tests, and the size a picture has on a
+// slide: its pixels at the file's own resolution, or at 96 dpi when the file
+// states none.
+
+inline constexpr double HmmPerInch = 2540.0; // 1/100 mm
+inline constexpr double PointsPerInch = 72.0;
+
+inline double PointsToHmm(double points)
+{
+    return points * HmmPerInch / PointsPerInch;
+}
+
+inline double HmmToPoints(double hmm)
+{
+    return hmm * PointsPerInch / HmmPerInch;
+}
+
+// The picture's own size in 1/100 mm, or no value (with the reader's reason)
+// when the file cannot be read as a picture.
+std::optional<QSizeF> NaturalSizeHmm(const QString& path, QString* why = nullptr);
+
+// Writes a PNG of the given pixel size, filled with one colour. dotsPerMeter 0
+// writes no resolution at all.
+void WritePicture(const QString& path, QSize pixels, int dotsPerMeter);
+
+// Writes a file that claims to be a PNG but holds no picture.
+void WriteBrokenPicture(const QString& path);

@@ -1,0 +1,172 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/errorreport.h"
+#include "app/form1.h"
+#include "app/progressbar.h"
+#include "app/settingsstore.h"
+#include "fakeserver.h"
+#include "picturelist/picturelist.h"
+#include "scripteddialogs.h"
+#include "testpictures.h"
+
+// "Start Inserting Images" on the real main window, over the recording fake.
+class TestForm1Insertion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUpEndsWithoutTheApplication_data();
+    void startUpEndsWithoutTheApplication();
+    void clickInsertsThePictures();
+    void lostApplicationLeavesAUsableWindow();
+};
+
+namespace {
+
+class Fixture
+{
+public:
+    Fixture() : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
+    {
+        services.dialogs = &dialogs;
+        services.settings = &settings;
+        services.server = &server;
+        services.programFolder = dir.path();
+        services.endProgram = [this] { ++endCalls; };
+        window = std::make_unique<Form1>(services);
+    }
+
+    QString addPicture(const QString& name, int width)
+    {
+        const QString path = dir.filePath(name);
+        WritePicture(path, QSize(width, 20), 3780);
+        window->pictureList().AppendPath(path);
+        return path;
+    }
+
+    // The slides of the active presentation, pictures by file name.
+    QString slides() const
+    {
+        QStringList described;
+        for (const FakeServer::Slide& slide : server.presentations.value(server.activePresentation).slides) {
+            QStringList names;
+            for (const FakeServer::Shape& shape : slide.shapes)
+                names.append(QFileInfo(shape.fileName).fileName());
+            described.append(names.join(QLatin1Char(' ')));
+        }
+        return described.join(QStringLiteral(" | "));
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    FakeServer server;
+    SettingsStore settings;
+    Form1::Services services;
+    int endCalls = 0;
+    std::unique_ptr<Form1> window;
+};
+
+} // namespace
+
+void TestForm1Insertion::startUpEndsWithoutTheApplication_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("installed application lets the window open") << true;
+    QTest::newRow("missing application ends the program") << false;
+}
+
+void TestForm1Insertion::startUpEndsWithoutTheApplication()
+{
+    QFETCH(bool, installed);
+    Fixture f;
+    f.server.installed = installed;
+    f.window->Form_Load();
+
+    QCOMPARE(f.server.callCount(FakeServer::Op::Create), 1);
+    QCOMPARE(f.server.liveApplications, 0);
+    QCOMPARE(f.endCalls, installed ? 0 : 1);
+    QCOMPARE(f.dialogs.messageTexts(),
+             installed ? QStringList()
+                       : QStringList{QStringLiteral(
+                             "PowerPoint is not installed on this computer. You need to have it "
+                             "installed to use this software without error.")});
+    if (!installed)
+        QCOMPARE(f.dialogs.shown.first().caption, QStringLiteral("Varnello"));
+}
+
+void TestForm1Insertion::clickInsertsThePictures()
+{
+    Fixture f;
+    f.window->Form_Load();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.addPicture(QStringLiteral("a.png"), 30);
+    f.addPicture(QStringLiteral("b.png"), 40);
+    f.addPicture(QStringLiteral("c.png"), 50);
+    QTest::mouseClick(f.window->option(2), Qt::LeftButton);
+    QVERIFY(f.window->option(2)->isChecked());
+
+    // What the window shows while the second picture goes in; a second click
+    // then does nothing.
+    int pointer = -1;
+    bool running = false;
+    QString progressText;
+    int progressValue = -1;
+    f.server.onCall = [&](FakeServer::Op op) {
+        if (op != FakeServer::Op::AddPicture || f.server.callCount(op) != 2)
+            return;
+        pointer = f.window->MousePointer();
+        running = f.window->InsertRunning();
+        progressText = f.window->progressBar()->text();
+        progressValue = f.window->progressBar()->value();
+        QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+    };
+    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+
+    QCOMPARE(pointer, 11);
+    QVERIFY(running);
+    QCOMPARE(progressText, QStringLiteral("Processing: b.png"));
+    QCOMPARE(progressValue, 66);
+    QCOMPARE(f.server.callCount(FakeServer::Op::Create), 2); // start-up check and one run
+    QCOMPARE(f.slides(), QStringLiteral("c.png | b.png | a.png"));
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(f.window->MousePointer(), 0);
+    QCOMPARE(f.window->progressBar()->value(), 0);
+    QCOMPARE(f.window->progressBar()->text(), QStringLiteral("Progress Bar"));
+    QVERIFY(!f.window->InsertRunning());
+    QCOMPARE(f.window->pictureList().Count(), 3);
+}
+
+void TestForm1Insertion::lostApplicationLeavesAUsableWindow()
+{
+    Fixture f;
+    f.window->Form_Load();
+    f.addPicture(QStringLiteral("a.png"), 30);
+    f.addPicture(QStringLiteral("b.png"), 40);
+    f.server.failOn(FakeServer::Op::AddPicture, 2, FakeServer::FailureKind::Lost,
+                    QStringLiteral("The office stopped answering"));
+    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+
+    QCOMPARE(f.dialogs.messageTexts(),
+             QStringList{ErrorReportText(QStringLiteral("The office stopped answering"),
+                                         ProcedurePath::PushButton2_Click, 142)});
+    QCOMPARE(f.window->MousePointer(), 0);
+    QCOMPARE(f.window->progressBar()->text(), QStringLiteral("Progress Bar"));
+    QVERIFY(!f.window->InsertRunning());
+    QCOMPARE(f.window->pictureList().Count(), 2);
+
+    // The list is still editable and the next click runs again.
+    f.window->pictureList().SelectAt(1);
+    f.window->RemoveSelectedEntry();
+    QCOMPARE(f.window->pictureList().Count(), 1);
+    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+    QCOMPARE(f.dialogs.messageTexts().last(), QStringLiteral("Done."));
+    QCOMPARE(f.slides(), QStringLiteral("b.png"));
+}
+
+QTEST_MAIN(TestForm1Insertion)
+#include "tst_form1insertion.moc"

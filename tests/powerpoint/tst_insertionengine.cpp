@@ -1,0 +1,566 @@
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/errorreport.h"
+#include "fakeserver.h"
+#include "powerpoint/insertionengine.h"
+#include "powerpoint/powerpoint1.h"
+#include "recordinghost.h"
+#include "testpictures.h"
+
+Q_DECLARE_METATYPE(PlacementMode)
+Q_DECLARE_METATYPE(FakeServer::Op)
+Q_DECLARE_METATYPE(FakeServer::FailureKind)
+
+namespace {
+
+const QString Cancel = QStringLiteral("<cancel>");
+const QString Injected = QStringLiteral("injected failure");
+
+QString report(int step)
+{
+    return ErrorReportText(Injected, ProcedurePath::PushButton2_Click, step);
+}
+
+// The step numbers of the error reports among the messages.
+QList<int> reportedSteps(const QStringList& messages)
+{
+    const QString marker = ProcedurePath::PushButton2_Click.toString() + QStringLiteral("at line ");
+    QList<int> steps;
+    for (const QString& message : messages) {
+        const qsizetype at = message.indexOf(marker);
+        if (at >= 0)
+            steps.append(message.mid(at + marker.size()).section(QLatin1Char('\r'), 0, 0).toInt());
+    }
+    return steps;
+}
+
+} // namespace
+
+class TestInsertionEngine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void emptyListSaysNoFilesAdded();
+    void warning_data();
+    void warning();
+    void placements_data();
+    void placements();
+    void groups_data();
+    void groups();
+    void xPrompt_data();
+    void xPrompt();
+    void pathWithoutSeparator();
+    void appendedDuringRun_data();
+    void appendedDuringRun();
+    void secondClickDuringRunDoesNothing();
+    void singleFailures_data();
+    void singleFailures();
+    void lostApplication_data();
+    void lostApplication();
+
+private:
+    // A host whose list holds the named fixtures ("a", "p3", ...).
+    void fill(RecordingHost& host, const QStringList& names) const;
+    // Calls on the server, folders cut off: "AddPicture(a.png, 0, -1, 20, 10, -1, -1)".
+    QString calls(const FakeServer& server) const;
+    static void queueAnswer(RecordingHost& host, const QString& answer);
+    // The active presentation: slides by " | ", pictures as "a@20,10" (points).
+    static QString slides(const FakeServer& server, bool withPlaces = true);
+    // Idle again: default pointer, empty progress, no run.
+    static void verifyIdle(const RecordingHost& host, const InsertionEngine& engine);
+
+    QTemporaryDir m_folder;
+};
+
+void TestInsertionEngine::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    const QStringList names{QStringLiteral("a"),  QStringLiteral("b"),  QStringLiteral("c"),
+                            QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
+                            QStringLiteral("p4"), QStringLiteral("p5"), QStringLiteral("p6"),
+                            QStringLiteral("p7")};
+    int width = 20;
+    for (const QString& name : names)
+        WritePicture(m_folder.filePath(name + QStringLiteral(".png")), QSize(width += 4, 16), 3780);
+}
+
+void TestInsertionEngine::fill(RecordingHost& host, const QStringList& names) const
+{
+    for (const QString& name : names)
+        host.list.AppendPath(m_folder.filePath(name + QStringLiteral(".png")));
+}
+
+QString TestInsertionEngine::calls(const FakeServer& server) const
+{
+    return server.calls.join(QStringLiteral(" | "))
+        .replace(m_folder.path() + QLatin1Char('/'), QString());
+}
+
+void TestInsertionEngine::queueAnswer(RecordingHost& host, const QString& answer)
+{
+    host.scripted.inputAnswers.enqueue(answer == Cancel ? QString() : answer + QString(QLatin1String("")));
+}
+
+QString TestInsertionEngine::slides(const FakeServer& server, bool withPlaces)
+{
+    if (server.activePresentation < 0)
+        return QStringLiteral("no presentation");
+    QStringList described;
+    for (const FakeServer::Slide& slide : server.presentations[server.activePresentation].slides) {
+        QStringList pictures;
+        for (const FakeServer::Shape& shape : slide.shapes) {
+            QString text = QFileInfo(shape.fileName).baseName();
+            if (withPlaces)
+                text += QStringLiteral("@%1,%2").arg(double(shape.left)).arg(double(shape.top));
+            pictures.append(text);
+        }
+        described.append(pictures.join(QLatin1Char(' ')));
+    }
+    return described.join(QStringLiteral(" | "));
+}
+
+void TestInsertionEngine::verifyIdle(const RecordingHost& host, const InsertionEngine& engine)
+{
+    QCOMPARE(host.pointerValue, InsertionHost::DefaultPointer);
+    QCOMPARE(host.progressValue, 0);
+    QCOMPARE(host.progressText, QStringLiteral("Progress Bar"));
+    QVERIFY(!engine.InsertRunning());
+}
+
+void TestInsertionEngine::emptyListSaysNoFilesAdded()
+{
+    FakeServer server;
+    server.running = true; // the warning would show if it were asked
+    RecordingHost host;
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+
+    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("No files added.")});
+    QVERIFY(host.scripted.shown.first().caption.isEmpty()); // the application title
+    QVERIFY(server.calls.isEmpty());
+    QVERIFY(host.pointerHistory.isEmpty());
+    QVERIFY(host.progressValues.isEmpty());
+    QVERIFY(!engine.InsertRunning());
+}
+
+void TestInsertionEngine::warning_data()
+{
+    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::addColumn<QString>("expectedSlides");
+
+    QTest::newRow("no to the warning ends silently") << Dialogs::Answer::No << QStringLiteral("no presentation");
+    QTest::newRow("yes to the warning goes on") << Dialogs::Answer::Yes << QStringLiteral("a@0,0 b@20,10");
+}
+
+void TestInsertionEngine::warning()
+{
+    QFETCH(Dialogs::Answer, answer);
+    QFETCH(QString, expectedSlides);
+
+    FakeServer server;
+    server.running = true;
+    RecordingHost host;
+    fill(host, {QStringLiteral("a"), QStringLiteral("b")});
+    host.scripted.messageAnswers.enqueue(answer);
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+
+    QCOMPARE(host.scripted.shown.first().text, PowerPointOpenMessage(server));
+    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(host.list.Count(), 2);
+    if (answer == Dialogs::Answer::No) {
+        QCOMPARE(host.scripted.shown.size(), 1);
+        QVERIFY(host.pointerHistory.isEmpty());
+        QCOMPARE(server.callCount(FakeServer::Op::Create), 0);
+    } else {
+        QCOMPARE(host.scripted.messageTexts().last(), QStringLiteral("Done."));
+    }
+    QVERIFY(!engine.InsertRunning());
+}
+
+void TestInsertionEngine::placements_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expectedCalls");
+    QTest::addColumn<QString>("expectedSlides");
+
+    const QString start = QStringLiteral(
+        "Attach | Create | PresentationsAdd | SetVisible(-1) | ");
+    QTest::newRow("all in first slide cascades on one slide")
+        << PlacementMode::AllInFirstSlide << QString()
+        << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
+                                  "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                  "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
+                                  "AddPicture(c.png, 0, -1, 40, 20, -1, -1) | ShapeSelect(-1)")
+        << QStringLiteral("a@0,0 b@20,10 c@40,20");
+    QTest::newRow("one per slide puts each new slide first")
+        << PlacementMode::OnePerSlide << QString()
+        << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
+                                  "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                  "SlidesAdd(1, 12) | SlideSelect | "
+                                  "AddPicture(b.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                  "SlidesAdd(1, 12) | SlideSelect | "
+                                  "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
+        << QStringLiteral("c@0,0 | b@0,0 | a@0,0");
+    QTest::newRow("x per slide starts a slide when one is full")
+        << PlacementMode::XPerSlide << QStringLiteral("2")
+        << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
+                                  "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                  "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
+                                  "SlidesAdd(1, 12) | SlideSelect | "
+                                  "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
+        << QStringLiteral("c@0,0 | a@0,0 b@20,10");
+}
+
+void TestInsertionEngine::placements()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(QString, answer);
+    QFETCH(QString, expectedCalls);
+    QFETCH(QString, expectedSlides);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = mode;
+    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    if (!answer.isNull())
+        queueAnswer(host, answer);
+    InsertionEngine engine(server, host);
+    int pointerDuringPump = -1;
+    host.onPump = [&] { pointerDuringPump = host.pointerValue; };
+    engine.PushButton2_Click();
+
+    QCOMPARE(calls(server), expectedCalls);
+    QCOMPARE(slides(server), expectedSlides);
+    QVERIFY(server.visible);
+    QCOMPARE(host.progressValues, (QList<int>{33, 66, 100, 0}));
+    QCOMPARE(host.progressTexts,
+             (QStringList{QStringLiteral("Processing: a.png"), QStringLiteral("Processing: b.png"),
+                          QStringLiteral("Processing: c.png"), QStringLiteral("Progress Bar")}));
+    QCOMPARE(host.pointerHistory, (QList<int>{11, 11, 11, 11, 0}));
+    QCOMPARE(pointerDuringPump, InsertionHost::BusyPointer);
+    QCOMPARE(host.pumps, 3);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QVERIFY(host.scripted.shown.last().caption.isEmpty());
+    QCOMPARE(server.liveApplications, 0); // references released at the end
+    verifyIdle(host, engine);
+}
+
+void TestInsertionEngine::groups_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expectedSlides");
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString threes = QStringLiteral("p7 | p4 p5 p6 | p1 p2 p3");
+    const QString ones = QStringLiteral("p7 | p6 | p5 | p4 | p3 | p2 | p1");
+    QTest::newRow("three per slide") << QStringLiteral("3") << english << threes;
+    QTest::newRow("blanks around the answer") << QStringLiteral(" 3 ") << english << threes;
+    QTest::newRow("fraction rounds the group up") << QStringLiteral("2.5") << english << threes;
+    QTest::newRow("zero gives one per slide") << QStringLiteral("0") << english << ones;
+    QTest::newRow("one gives one per slide") << QStringLiteral("1") << english << ones;
+    QTest::newRow("negative gives one per slide") << QStringLiteral("-4") << english << ones;
+    QTest::newRow("more than the pictures gives one slide")
+        << QStringLiteral("1e1") << english << QStringLiteral("p1 p2 p3 p4 p5 p6 p7");
+    QTest::newRow("comma decimal counts its whole part")
+        << QStringLiteral("2,5") << QLocale(QLocale::German, QLocale::Germany)
+        << QStringLiteral("p7 | p5 p6 | p3 p4 | p1 p2");
+}
+
+void TestInsertionEngine::groups()
+{
+    QFETCH(QString, answer);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expectedSlides);
+
+    const QLocale before;
+    QLocale::setDefault(locale);
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::XPerSlide;
+    fill(host, {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
+                QStringLiteral("p4"), QStringLiteral("p5"), QStringLiteral("p6"),
+                QStringLiteral("p7")});
+    queueAnswer(host, answer);
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+    QLocale::setDefault(before);
+
+    QCOMPARE(slides(server, false), expectedSlides);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+}
+
+void TestInsertionEngine::xPrompt_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("runs");
+
+    QTest::newRow("empty answer asks again") << QStringList{QString(), QStringLiteral("3")} << true;
+    QTest::newRow("blank answer asks again")
+        << QStringList{QStringLiteral("   "), QStringLiteral("3")} << true;
+    QTest::newRow("letters ask again")
+        << QStringList{QStringLiteral("abc"), QStringLiteral("three"), QStringLiteral("3")}
+        << true;
+    QTest::newRow("cancel ends the run") << QStringList{Cancel} << false;
+    QTest::newRow("cancel after a wrong answer ends the run")
+        << QStringList{QStringLiteral("x"), Cancel} << false;
+}
+
+void TestInsertionEngine::xPrompt()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, runs);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::XPerSlide;
+    fill(host, {QStringLiteral("a"), QStringLiteral("b")});
+    for (const QString& answer : answers)
+        queueAnswer(host, answer);
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+
+    QCOMPARE(host.scripted.shown.size(), answers.size() + (runs ? 1 : 0));
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const ScriptedDialogs::Shown& prompt = host.scripted.shown[i];
+        QCOMPARE(prompt.kind, ScriptedDialogs::Shown::Input);
+        QCOMPARE(prompt.text, QStringLiteral("Enter X: "));
+        QCOMPARE(prompt.caption, QStringLiteral("Input X"));
+        QCOMPARE(prompt.defaultAnswer, QString());
+    }
+    QVERIFY(host.scripted.inputAnswers.isEmpty());
+    if (runs) {
+        QCOMPARE(slides(server, false), QStringLiteral("a b"));
+        QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    } else {
+        QCOMPARE(calls(server), QStringLiteral("Attach")); // no office started
+        QCOMPARE(host.pointerHistory, (QList<int>{11, 0}));
+        QVERIFY(host.scripted.messageTexts().isEmpty());
+    }
+    verifyIdle(host, engine);
+}
+
+void TestInsertionEngine::pathWithoutSeparator()
+{
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    FakeServer server;
+    RecordingHost host;
+    host.list.AppendPath(QStringLiteral("a.png"));
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+    QDir::setCurrent(before);
+
+    QCOMPARE(host.progressTexts.first(), QStringLiteral("Processing: a.png"));
+    QCOMPARE(slides(server), QStringLiteral("a@0,0"));
+    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+}
+
+void TestInsertionEngine::appendedDuringRun_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expectedSlides");
+
+    QTest::newRow("appended entries are not inserted")
+        << PlacementMode::AllInFirstSlide << QString() << QStringLiteral("a@0,0 b@20,10 c@40,20");
+    QTest::newRow("a full last slide gets an empty slide after it")
+        << PlacementMode::XPerSlide << QStringLiteral("3")
+        << QStringLiteral(" | a@0,0 b@20,10 c@40,20");
+}
+
+void TestInsertionEngine::appendedDuringRun()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(QString, answer);
+    QFETCH(QString, expectedSlides);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = mode;
+    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    if (!answer.isNull())
+        queueAnswer(host, answer);
+    // A drop lands during the first picture.
+    host.onPump = [&] {
+        if (host.pumps == 1)
+            fill(host, {QStringLiteral("p1")});
+    };
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+
+    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(host.progressValues, (QList<int>{33, 50, 75, 0}));
+    QCOMPARE(host.list.Count(), 4);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+}
+
+void TestInsertionEngine::secondClickDuringRunDoesNothing()
+{
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::XPerSlide;
+    fill(host, {QStringLiteral("a"), QStringLiteral("b")});
+    queueAnswer(host, QStringLiteral("5"));
+    InsertionEngine engine(server, host);
+    // Clicks while the X prompt is open and at every picture.
+    host.scripted.onShown = [&](const ScriptedDialogs::Shown&) { engine.PushButton2_Click(); };
+    host.onPump = [&] { engine.PushButton2_Click(); };
+    engine.PushButton2_Click();
+
+    QCOMPARE(server.callCount(FakeServer::Op::Create), 1);
+    QCOMPARE(server.callCount(FakeServer::Op::Attach), 1);
+    QCOMPARE(slides(server, false), QStringLiteral("a b"));
+    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    verifyIdle(host, engine);
+}
+
+void TestInsertionEngine::singleFailures_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<FakeServer::Op>("op");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<QString>("expectedSlides");
+
+    using Op = FakeServer::Op;
+    QTest::newRow("failing picture keeps the cascade")
+        << PlacementMode::AllInFirstSlide << Op::AddPicture << 2 << QList<int>{142}
+        << QStringLiteral("a@0,0 c@40,20");
+    QTest::newRow("failing picture leaves its slide empty")
+        << PlacementMode::OnePerSlide << Op::AddPicture << 2 << QList<int>{168}
+        << QStringLiteral("c@0,0 |  | a@0,0");
+    QTest::newRow("failing picture in a group")
+        << PlacementMode::XPerSlide << Op::AddPicture << 1 << QList<int>{192}
+        << QStringLiteral("c@0,0 | b@20,10");
+    QTest::newRow("failing shape selection keeps the picture")
+        << PlacementMode::AllInFirstSlide << Op::ShapeSelect << 1 << QList<int>{142}
+        << QStringLiteral("a@0,0 b@20,10 c@40,20");
+    QTest::newRow("failing show goes on")
+        << PlacementMode::OnePerSlide << Op::SetVisible << 1 << QList<int>{118}
+        << QStringLiteral("c@0,0 | b@0,0 | a@0,0");
+    QTest::newRow("failing slide add puts the picture on the last slide")
+        << PlacementMode::OnePerSlide << Op::SlidesAdd << 2 << QList<int>{164}
+        << QStringLiteral("c@0,0 | a@0,0 b@0,0");
+    QTest::newRow("failing slide select puts the picture on the selected slide")
+        << PlacementMode::OnePerSlide << Op::SlideSelect << 2 << QList<int>{166}
+        << QStringLiteral("c@0,0 |  | a@0,0 b@0,0");
+    QTest::newRow("failing first slide leaves nothing to insert on")
+        << PlacementMode::AllInFirstSlide << Op::SlidesAdd << 1 << QList<int>{126, 128, 142, 142, 142}
+        << QString();
+}
+
+void TestInsertionEngine::singleFailures()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(FakeServer::Op, op);
+    QFETCH(int, nth);
+    QFETCH(QList<int>, steps);
+    QFETCH(QString, expectedSlides);
+
+    FakeServer server;
+    server.failOn(op, nth, FakeServer::FailureKind::Error, Injected);
+    RecordingHost host;
+    host.mode = mode;
+    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    queueAnswer(host, QStringLiteral("2"));
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+
+    // The injected failure is reported first; any that follow from it come
+    // from the application with its own description.
+    const QStringList messages = host.scripted.messageTexts();
+    QCOMPARE(messages.size(), steps.size() + 1);
+    QCOMPARE(messages.first(), report(steps.first()));
+    QCOMPARE(reportedSteps(messages), steps);
+    QCOMPARE(messages.last(), QStringLiteral("Done."));
+    QCOMPARE(slides(server), expectedSlides);
+    verifyIdle(host, engine);
+}
+
+void TestInsertionEngine::lostApplication_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<FakeServer::Op>("op");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<FakeServer::FailureKind>("kind");
+    QTest::addColumn<int>("step");
+
+    using Op = FakeServer::Op;
+    const auto lost = FakeServer::FailureKind::Lost;
+    const auto error = FakeServer::FailureKind::Error;
+    QTest::newRow("office cannot be started") << PlacementMode::OnePerSlide << Op::Create << 1 << error << 116;
+    QTest::newRow("office lost while starting") << PlacementMode::OnePerSlide << Op::Create << 1 << lost << 116;
+    QTest::newRow("no new presentation") << PlacementMode::OnePerSlide << Op::PresentationsAdd << 1 << error << 116;
+    QTest::newRow("office lost when shown") << PlacementMode::OnePerSlide << Op::SetVisible << 1 << lost << 118;
+    QTest::newRow("office lost at the first slide") << PlacementMode::AllInFirstSlide << Op::SlidesAdd << 1 << lost << 126;
+    QTest::newRow("office lost at a picture") << PlacementMode::AllInFirstSlide << Op::AddPicture << 2 << lost << 142;
+    QTest::newRow("office lost adding a slide") << PlacementMode::OnePerSlide << Op::SlidesAdd << 2 << lost << 164;
+    QTest::newRow("office lost selecting a slide") << PlacementMode::OnePerSlide << Op::SlideSelect << 3 << lost << 166;
+    QTest::newRow("presentation closed at the last picture") << PlacementMode::OnePerSlide << Op::ShapeSelect << 3 << lost << 168;
+    QTest::newRow("office lost in a group") << PlacementMode::XPerSlide << Op::AddPicture << 3 << lost << 192;
+    QTest::newRow("office lost starting the next group") << PlacementMode::XPerSlide << Op::SlidesAdd << 2 << lost << 202;
+}
+
+void TestInsertionEngine::lostApplication()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(FakeServer::Op, op);
+    QFETCH(int, nth);
+    QFETCH(FakeServer::FailureKind, kind);
+    QFETCH(int, step);
+
+    FakeServer server;
+    server.failOn(op, nth, kind, Injected);
+    qsizetype callsAtFailure = -1;
+    server.onCall = [&](FakeServer::Op called) {
+        if (called == op && server.callCount(op) == nth)
+            callsAtFailure = server.calls.size();
+    };
+    RecordingHost host;
+    host.mode = mode;
+    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    queueAnswer(host, QStringLiteral("2"));
+    InsertionEngine engine(server, host);
+    engine.PushButton2_Click();
+
+    // One report, nothing asked of the office after the failure, no "Done.".
+    QCOMPARE(host.scripted.messageTexts(), QStringList{report(step)});
+    QCOMPARE(server.calls.size(), callsAtFailure);
+    QCOMPARE(server.liveApplications, 0);
+    verifyIdle(host, engine);
+    QCOMPARE(host.list.Count(), 3);
+
+    // The program stays usable: the next click starts a new office and makes
+    // what a run without failure makes.
+    FakeServer reference;
+    RecordingHost referenceHost;
+    referenceHost.mode = mode;
+    fill(referenceHost, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    queueAnswer(referenceHost, QStringLiteral("2"));
+    InsertionEngine(reference, referenceHost).PushButton2_Click();
+
+    queueAnswer(host, QStringLiteral("2"));
+    if (server.running) // the first run's office is still open
+        host.scripted.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    engine.PushButton2_Click();
+    QCOMPARE(host.scripted.messageTexts().last(), QStringLiteral("Done."));
+    QCOMPARE(slides(server), slides(reference));
+    verifyIdle(host, engine);
+}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    TestInsertionEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_insertionengine.moc"

@@ -1,0 +1,103 @@
+#include <QTest>
+
+#include "powerpoint/xanswer.h"
+
+class TestXAnswer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void isNumeric_data();
+    void isNumeric();
+    void value_data();
+    void value();
+    void groupSize_data();
+    void groupSize();
+};
+
+void TestXAnswer::isNumeric_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("numeric");
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("whole number") << QStringLiteral("3") << english << true;
+    QTest::newRow("blanks around a number") << QStringLiteral("  3\t") << english << true;
+    QTest::newRow("empty answer is not numeric") << QString() << english << false;
+    QTest::newRow("blanks alone are not numeric") << QStringLiteral("   ") << english << false;
+    QTest::newRow("letters are not numeric") << QStringLiteral("abc") << english << false;
+    QTest::newRow("trailing letters are not numeric") << QStringLiteral("3x") << english << false;
+    QTest::newRow("point decimal under a point locale") << QStringLiteral("2.5") << english << true;
+    QTest::newRow("comma decimal under a comma locale") << QStringLiteral("2,5") << german << true;
+    QTest::newRow("thousands separator") << QStringLiteral("1,000.5") << english << true;
+    QTest::newRow("two decimal points") << QStringLiteral("1.2.3") << english << false;
+    QTest::newRow("negative number") << QStringLiteral("-4") << english << true;
+    QTest::newRow("plus sign") << QStringLiteral("+3") << english << true;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << english << true;
+    QTest::newRow("exponent without digits") << QStringLiteral("1e") << english << false;
+    QTest::newRow("decimal point alone") << QStringLiteral(".") << english << false;
+    QTest::newRow("fraction without leading digit") << QStringLiteral(".5") << english << true;
+}
+
+void TestXAnswer::isNumeric()
+{
+    QFETCH(QString, answer);
+    QFETCH(QLocale, locale);
+    QFETCH(bool, numeric);
+    QCOMPARE(IsNumericAnswer(answer, locale), numeric);
+}
+
+void TestXAnswer::value_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("whole number") << QStringLiteral("3") << 3.0;
+    QTest::newRow("blanks around a number") << QStringLiteral(" 3 ") << 3.0;
+    QTest::newRow("point is the decimal point") << QStringLiteral("2.5") << 2.5;
+    QTest::newRow("comma stops the number") << QStringLiteral("2,5") << 2.0;
+    QTest::newRow("blanks inside are skipped") << QStringLiteral("1 2") << 12.0;
+    QTest::newRow("negative number") << QStringLiteral("-4") << -4.0;
+    QTest::newRow("sign apart from its digits") << QStringLiteral("- 4") << -4.0;
+    QTest::newRow("letters give zero") << QStringLiteral("abc") << 0.0;
+    QTest::newRow("empty answer gives zero") << QString() << 0.0;
+    QTest::newRow("reading stops at a letter") << QStringLiteral("3x7") << 3.0;
+    QTest::newRow("exponent with E") << QStringLiteral("1e2") << 100.0;
+    QTest::newRow("exponent with D") << QStringLiteral("1D2") << 100.0;
+    QTest::newRow("exponent without digits is dropped") << QStringLiteral("3e") << 3.0;
+    QTest::newRow("second point stops the number") << QStringLiteral("1.2.3") << 1.2;
+    QTest::newRow("fraction without leading digit") << QStringLiteral(".5") << 0.5;
+}
+
+void TestXAnswer::value()
+{
+    QFETCH(QString, answer);
+    QFETCH(double, value);
+    QCOMPARE(AnswerValue(answer), value);
+}
+
+void TestXAnswer::groupSize_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("size");
+
+    QTest::newRow("whole value is the size") << 3.0 << qint64(3);
+    QTest::newRow("fraction rounds up") << 2.5 << qint64(3);
+    QTest::newRow("one") << 1.0 << qint64(1);
+    QTest::newRow("below one gives one") << 0.5 << qint64(1);
+    QTest::newRow("zero gives one") << 0.0 << qint64(1);
+    QTest::newRow("negative gives one") << -4.0 << qint64(1);
+    QTest::newRow("huge value saturates") << 1e30 << std::numeric_limits<qint64>::max();
+}
+
+void TestXAnswer::groupSize()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, size);
+    QCOMPARE(GroupSize(value), size);
+}
+
+QTEST_GUILESS_MAIN(TestXAnswer)
+#include "tst_xanswer.moc"
