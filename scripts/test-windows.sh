@@ -25,12 +25,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "== Cross-building the COM core and its test (mingw-w64)"
-cmake -S "$top/tests/powerpoint/com" -B "$build" \
+echo "== Cross-building the Windows parts and their tests (mingw-w64)"
+cmake -S "$top/tests/windows" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j2
 
-echo "== Running the COM test under Wine"
+echo "== Running the tests under Wine"
 prefix="$(mktemp -d "${TMPDIR:-/tmp}/varnello-wine.XXXXXX")"
 cleanup() {
     # Only the wineserver of our own prefix, and what runs under it.
@@ -46,10 +46,29 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
 status=0
-timeout 300 wine "$build/tst_com.exe" || status=$?
-if [ "$status" -eq 77 ]; then
-    echo "The COM test refused to run: this prefix must not register PowerPoint.Application." >&2
-elif [ "$status" -eq 124 ]; then
-    echo "The COM test did not finish within 300 s under Wine." >&2
-fi
+passed=0
+failed=0
+for test in tests/powerpoint/com/tst_com tests/platform/win32/tst_win32files; do
+    echo "-- $test"
+    result=0
+    timeout 300 wine "$build/$test.exe" >"$prefix/output" || result=$?
+    cat "$prefix/output"
+    if [ "$result" -eq 77 ]; then
+        echo "$test refused to run: this prefix must not register PowerPoint.Application." >&2
+    elif [ "$result" -eq 124 ]; then
+        echo "$test did not finish within 300 s under Wine." >&2
+    fi
+    if [ "$result" -ne 0 ]; then
+        status=1
+    fi
+    # Each program ends with "N passed, N failed".
+    counts="$(tr -d '\r' <"$prefix/output" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' | tail -n 1)"
+    if [ -n "$counts" ]; then
+        passed=$((passed + ${counts% *}))
+        failed=$((failed + ${counts#* }))
+    elif [ "$result" -ne 0 ]; then
+        failed=$((failed + 1))
+    fi
+done
+echo "Windows: $passed passed, $failed failed"
 exit "$status"

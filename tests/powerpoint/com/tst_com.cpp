@@ -8,6 +8,7 @@
 #include "fakeobject.h"
 #include "fakepowerpoint.h"
 #include "insertiondriver.h"
+#include "plaintest.h"
 
 #include <objbase.h>
 #include <oleauto.h>
@@ -27,32 +28,8 @@ const wchar_t progId[] = L"PowerPoint.Application";
 
 constexpr int skipped = 77;
 
-int passed = 0;
-int failed = 0;
-
-std::string utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                        length, nullptr, nullptr);
-    return result;
-}
-
-void check(const std::string& name, const std::wstring& actual, const std::wstring& expected)
-{
-    if (actual == expected) {
-        ++passed;
-        std::printf("ok   %s\n", name.c_str());
-        return;
-    }
-    ++failed;
-    std::printf("FAIL %s\n     actual:   %s\n     expected: %s\n", name.c_str(), utf8(actual).c_str(),
-                utf8(expected).c_str());
-}
+using PlainTest::check;
+using PlainTest::utf8;
 
 std::wstring hex(HRESULT result)
 {
@@ -444,7 +421,6 @@ int main()
         CoUninitialize();
         return skipped;
     }
-    int exitCode = 1;
     {
         FakeClassFactory factory;
         ProgIdRegistration registration;
@@ -463,9 +439,7 @@ int main()
             factory.setSession(nullptr);
             CoRevokeClassObject(cookie);
         }
-        exitCode = failed == 0 && passed > 0 ? 0 : 1;
     }
     CoUninitialize();
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return exitCode;
+    return PlainTest::summary();
 }
