@@ -1,29 +1,21 @@
 #!/usr/bin/env bash
-# The Windows side, tested on Linux: cross-builds the COM core and its test
-# with mingw-w64 and runs the test under Wine, headless, in a private Wine
-# prefix that is removed afterwards. Exits non-zero when anything fails.
+# The Windows side, tested on Linux: cross-builds the plain C++ Windows parts
+# (the COM core, the Win32 file-system calls) and their tests with mingw-w64
+# and runs the tests under Wine, headless, in a private Wine prefix that is
+# removed afterwards. Exits non-zero when anything fails.
 #   VARNELLO_WINDOWS_BUILD_DIR  build folder (default: build-windows)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VARNELLO_WINDOWS_BUILD_DIR:-$top/build-windows}"
 
-packages=(cmake make g++-mingw-w64-x86-64-posix wine wine64)
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
+# mingw-w64 and Wine are on the project's package list with everything else.
+"$top/scripts/setup-deps.sh"
+for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool is missing: scripts/setup-deps.sh must install g++-mingw-w64-x86-64-posix wine wine64." >&2
+        exit 1
     fi
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 
 echo "== Cross-building the Windows parts and their tests (mingw-w64)"
 cmake -S "$top/tests/windows" -B "$build" \
