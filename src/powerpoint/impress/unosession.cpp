@@ -8,6 +8,7 @@
 #include <rtl/bootstrap.hxx>
 
 #include <csignal>
+#include <map>
 
 using rtl::OUString;
 
@@ -57,6 +58,13 @@ UnoSession::~UnoSession()
 std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
                                                 std::chrono::milliseconds callLimit)
 {
+    // Used from one thread at a time, like the office objects themselves.
+    static std::map<QString, std::weak_ptr<UnoSession>> connections;
+    if (const std::shared_ptr<UnoSession> existing = connections[pipeName].lock()) {
+        existing->m_callLimit = callLimit;
+        if (existing->answers())
+            return existing;
+    }
     std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
     const bool listening = session->run([&] {
         const auto local = localContext();
@@ -80,7 +88,20 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
                                 css::uno::UNO_SET_THROW);
         return true;
     });
-    return listening ? session : nullptr;
+    if (!listening)
+        return nullptr;
+    connections[pipeName] = session;
+    return session;
+}
+
+bool UnoSession::answers()
+{
+    try {
+        run([&] { m_context->getServiceManager(); });
+        return true;
+    } catch (const Automation::Error&) {
+        return false;
+    }
 }
 
 css::uno::Reference<css::uno::XInterface> UnoSession::createInstance(const char* service)

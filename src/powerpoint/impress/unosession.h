@@ -28,16 +28,22 @@ inline rtl::OUString toOUString(const QString& text)
     return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
 }
 
-// One connection (URP bridge over a named pipe) to an office. Every call into
+// The connection (URP bridge over a named pipe) to an office. Every call into
 // the office goes through run(): it has a time limit, after which the bridge
 // is torn down so the blocked call returns, and it turns UNO exceptions into
 // Automation errors. Once the connection is lost every later run() fails with
 // the same LostError.
+//
+// A process has one connection per pipe: the UNO runtime keeps one proxy per
+// office object for the whole process, so a second bridge to the same office
+// would hand out proxies that still talk through the first one, and tearing
+// down either would not reliably end a call in flight.
 class UnoSession
 {
 public:
-    // Connects to the office listening on the pipe; nothing when none
-    // listens. Throws Automation::Error when the office does not answer.
+    // The connection to the office listening on the pipe, made anew unless a
+    // working one exists; nothing when none listens. Throws Automation::Error
+    // when the office does not answer. `callLimit` applies from now on.
     static std::shared_ptr<UnoSession> connect(const QString& pipeName,
                                                std::chrono::milliseconds callLimit);
     ~UnoSession();
@@ -85,13 +91,14 @@ private:
     };
 
     void throwIfLost() const;
+    bool answers();
     void timedOut();
     bool connectionWorks();
     [[noreturn]] void throwLost(const QString& description);
     [[noreturn]] void throwLostOrClosed(const rtl::OUString& message, const QString& closedText);
     [[noreturn]] void throwFailure(const rtl::OUString& message);
 
-    const std::chrono::milliseconds m_callLimit;
+    std::chrono::milliseconds m_callLimit;
     int m_depth = 0;
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_timedOut{false};

@@ -1,0 +1,137 @@
+#include "officefixture.h"
+#include "testpictures.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <thread>
+
+// An office that dies or stops answering in the middle of a run: the call in
+// flight and every later call fail with LostError, and nothing hangs. Each
+// test ends its office, so each starts its own.
+class TestImpressFaults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void killedOffice();
+    void frozenOffice();
+
+private:
+    // A new presentation with one selected slide, ready for pictures.
+    std::unique_ptr<Automation::Application> startRun(ImpressServer& server,
+                                                      std::unique_ptr<Automation::Slide>& slide);
+    std::unique_ptr<Automation::Shape> insert(Automation::Application& application);
+    void checkLaterCallsLost(Automation::Application& application, Automation::Slide& slide);
+
+    QTemporaryDir m_pictures;
+    QString m_picture;
+    std::unique_ptr<OfficeFixture> m_office;
+};
+
+void TestImpressFaults::initTestCase()
+{
+    QVERIFY(m_pictures.isValid());
+    m_picture = m_pictures.filePath(QStringLiteral("small.png"));
+    WritePicture(m_picture, {32, 24}, 3780);
+}
+
+void TestImpressFaults::init()
+{
+    // Short enough for a test, long enough for a loaded machine.
+    m_office = std::make_unique<OfficeFixture>(5000);
+    QString why;
+    QVERIFY2(m_office->start(&why), qPrintable(why));
+}
+
+void TestImpressFaults::cleanup()
+{
+    m_office.reset();
+}
+
+std::unique_ptr<Automation::Application>
+TestImpressFaults::startRun(ImpressServer& server, std::unique_ptr<Automation::Slide>& slide)
+{
+    std::unique_ptr<Automation::Application> application = server.Create();
+    application->PresentationsAdd();
+    slide = application->SlidesAdd(1, Automation::ppLayoutBlank);
+    slide->Select();
+    return application;
+}
+
+std::unique_ptr<Automation::Shape> TestImpressFaults::insert(Automation::Application& application)
+{
+    return application.AddPicture(m_picture, Automation::msoFalse, Automation::msoTrue, 0, 0, -1,
+                                  -1);
+}
+
+void TestImpressFaults::checkLaterCallsLost(Automation::Application& application,
+                                            Automation::Slide& slide)
+{
+    QVERIFY_THROWS_EXCEPTION(Automation::LostError, insert(application));
+    QVERIFY_THROWS_EXCEPTION(Automation::LostError,
+                             application.SlidesAdd(1, Automation::ppLayoutBlank));
+    QVERIFY_THROWS_EXCEPTION(Automation::LostError, slide.Select());
+    QVERIFY_THROWS_EXCEPTION(Automation::LostError, application.SetVisible(Automation::msoTrue));
+    QVERIFY_THROWS_EXCEPTION(Automation::LostError, application.Name());
+}
+
+void TestImpressFaults::killedOffice()
+{
+    ImpressServer server(m_office->options());
+    std::unique_ptr<Automation::Slide> slide;
+    const std::unique_ptr<Automation::Application> application = startRun(server, slide);
+    insert(*application);
+
+    // Kill it while pictures go in, so a call is in flight.
+    const qint64 office = m_office->officePid();
+    std::thread killer([office] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(static_cast<pid_t>(office), SIGKILL);
+    });
+    QString lost;
+    QString failed;
+    try {
+        for (int i = 0; i < 100000; ++i)
+            insert(*application);
+    } catch (const Automation::LostError& e) {
+        lost = e.description();
+    } catch (const Automation::Error& e) {
+        failed = e.description();
+    }
+    killer.join();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(!lost.isEmpty());
+    checkLaterCallsLost(*application, *slide);
+    // A new run cannot reach it either; the start command is gone too.
+    QVERIFY_THROWS_EXCEPTION(Automation::LostError, insert(*application));
+}
+
+void TestImpressFaults::frozenOffice()
+{
+    ImpressServer server(m_office->options());
+    std::unique_ptr<Automation::Slide> slide;
+    const std::unique_ptr<Automation::Application> application = startRun(server, slide);
+    insert(*application);
+
+    ::kill(static_cast<pid_t>(m_office->officePid()), SIGSTOP);
+    QVERIFY_THROWS_EXCEPTION(Automation::LostError, insert(*application));
+    checkLaterCallsLost(*application, *slide);
+    // A new connection to the frozen office is given up as well.
+    QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Create());
+    QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Attach());
+}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    TestImpressFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_impressfaults.moc"
