@@ -1,0 +1,380 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "app/cursorfile.h"
+#include "app/errorreport.h"
+#include "app/form1insertionhost.h"
+#include "app/listreorderview.h"
+#include "app/pathhelpers.h"
+#include "app/picturelistview.h"
+#include "app/progressbar.h"
+#include "app/samples.h"
+#include "app/wrappingpushbutton.h"
+#include "app/settingsstore.h"
+#include "app/stepguard.h"
+#include "picturelist/picturelist.h"
+#include "picturelist/reorder.h"
+#include "platform/dialogs.h"
+#include "platform/filesystem.h"
+#include "powerpoint/defaultserver.h"
+#include "powerpoint/insertionengine.h"
+#include "powerpoint/isinstalled.h"
+
+namespace {
+
+const QString ProductName = QStringLiteral("Varnello");
+const QString ProgressIdleText = QStringLiteral("Progress Bar");
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {Form1::twips(left), Form1::twips(top), Form1::twips(width), Form1::twips(height)};
+}
+
+QFont arialBold(qreal points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_services(services)
+{
+    Q_ASSERT(m_services.dialogs && m_services.settings);
+    if (!m_services.fileSystem)
+        m_services.fileSystem = &nativeFileSystem();
+    if (!m_services.endProgram)
+        m_services.endProgram = [] { QCoreApplication::exit(0); };
+    if (!m_services.server) {
+        m_defaultServer = makeDefaultServer();
+        m_services.server = m_defaultServer.get();
+    }
+    setObjectName(QStringLiteral("Form1"));
+    buildControls();
+    m_insertionHost = std::make_unique<Form1InsertionHost>(*this);
+    m_engine = std::make_unique<InsertionEngine>(*m_services.server, *m_insertionHost);
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    setFixedSize(twips(8040), twips(6315));
+    setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(arialBold(9));
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    installEventFilter(this);
+
+    m_list = new PictureList(this);
+    m_listView = new PictureListView(this);
+    m_listView->setObjectName(QStringLiteral("ListView1"));
+    m_listView->setPictureList(m_list);
+    m_listView->setGeometry(twipsRect(120, 120, 6840, 2535));
+    m_listView->setToolTip(QStringLiteral(
+        "Drag and drop files here. Double-click item to remove it. Move | line to right and out "
+        "of window to reveal full names."));
+    connect(m_listView, &PictureListView::deleteKeyPressed, this, &Form1::RemoveSelectedEntry);
+    connect(m_listView, &PictureListView::listDoubleClicked, this, &Form1::RemoveSelectedEntry);
+    m_reorderView = std::make_unique<ListReorderView>(*m_listView, programFolder());
+    m_reorder = std::make_unique<Reorder>(*m_list, *m_reorderView, [this] { return isBusy(); });
+    connect(m_listView, &PictureListView::itemClicked, this, &Form1::ListView1_ItemClick);
+    connect(m_listView, &PictureListView::mouseDown, this, &Form1::ListView1_MouseDown);
+    connect(m_listView, &PictureListView::mouseMoved, this,
+            [this](QMouseEvent* event) { ListView1_MouseMove(event->position().toPoint()); });
+    connect(m_listView, &PictureListView::mouseUp, this, &Form1::ListView1_MouseUp);
+
+    m_frame = new QGroupBox(QStringLiteral("Options"), this);
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+    m_frame->setGeometry(twipsRect(120, 3720, 7800, 1395));
+    const char* optionCaptions[3] = {"Insert All Pictures Into First Slide",
+                                     "Insert 1 Picture Per Slide", "Insert x Picture(s) Per Slide"};
+    const int optionTops[3] = {300, 650, 1000};
+    for (int i = 0; i < 3; ++i) {
+        m_options[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]), m_frame);
+        m_options[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        m_options[i]->setGeometry(twipsRect(240, optionTops[i], 3210, 255));
+    }
+    m_options[0]->setChecked(true);
+
+    struct ButtonSpec
+    {
+        int number;
+        const char* caption;
+        int left, top, width, height;
+    };
+    const ButtonSpec buttonSpecs[] = {
+        {3, "Move Up", 7080, 120, 840, 1200},
+        {5, "Move Down", 7080, 1440, 840, 1200},
+        {1, "Add Image File(s)", 120, 2760, 3840, 405},
+        {4, "Add All Image Files In Folder", 4080, 2760, 3840, 405},
+        {2, "Start Inserting Images", 120, 5235, 7800, 405},
+        {6, "Clear List", 120, 3270, 3840, 405},
+        {7, "Load Sample/Example Files", 4080, 3270, 3840, 405},
+    };
+    for (const ButtonSpec& spec : buttonSpecs) {
+        auto* button = new WrappingPushButton(QString::fromLatin1(spec.caption), this);
+        button->setObjectName(QStringLiteral("PushButton%1").arg(spec.number));
+        button->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+        button->setFont(arialBold(11.25));
+        m_buttons[spec.number - 1] = button;
+    }
+
+    m_progressBar = new ProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setGeometry(twipsRect(120, 5760, 7800, 405));
+    m_progressBar->setText(ProgressIdleText);
+
+    connect(pushButton(1), &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(pushButton(2), &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(pushButton(3), &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(pushButton(4), &QPushButton::clicked, this, &Form1::PushButton4_Click);
+    connect(pushButton(5), &QPushButton::clicked, this, &Form1::PushButton5_Click);
+    connect(pushButton(6), &QPushButton::clicked, this, &Form1::PushButton6_Click);
+    connect(pushButton(7), &QPushButton::clicked, this, &Form1::PushButton7_Click);
+
+    // Tab order: list, options, move buttons, progress bar, then the commands.
+    QWidget* tabOrder[] = {m_listView,     m_options[0],  m_options[1],  m_options[2],
+                           pushButton(3),  pushButton(5), m_progressBar, pushButton(1),
+                           pushButton(4),  pushButton(2), pushButton(6), pushButton(7)};
+    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    // The hover rules watch the background, the frame, the options and the buttons.
+    for (QWidget* watched : std::initializer_list<QWidget*>{m_frame, m_options[0], m_options[1],
+                                                            m_options[2]}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+    for (QPushButton* button : m_buttons) {
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+    }
+
+    applyBackground(Qt::white);
+}
+
+QRadioButton* Form1::option(int number) const
+{
+    Q_ASSERT(number >= 1 && number <= 3);
+    return m_options[number - 1];
+}
+
+QPushButton* Form1::pushButton(int number) const
+{
+    Q_ASSERT(number >= 1 && number <= 7);
+    return m_buttons[number - 1];
+}
+
+void Form1::applyBackground(const QColor& color)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{this, m_frame, m_options[0],
+                                                           m_options[1], m_options[2]}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+}
+
+void Form1::Form_Load()
+{
+    StepGuard guard(dialogs(), ProcedurePath::Form_Load);
+
+    guard.run(100, [&] { ApplySkin(); });
+    if (guard.test(104, [&] {
+            return FileExists(programFolder() + QStringLiteral("/HAND-M.CUR"), fileSystem());
+        })) {
+        guard.run(106, [&] {
+            // The cursor file names its hotspot, the tip of the pointing finger.
+            m_mouseIcon = LoadCursorFile(programFolder() + QStringLiteral("/HAND-M.CUR"));
+            m_hasMouseIcon = m_mouseIcon.has_value();
+        });
+    }
+    guard.run(108, [&] {
+        if (settings().GetSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
+            BuildSampleList();
+    });
+    guard.run(126, [&] {
+        setWindowTitle(ProductName);
+        setWindowIcon(QIcon(QStringLiteral(":/varnello/icon.png")));
+        SetApplicationTitle();
+    });
+    guard.run(128, [&] { m_list->setHeaderText(QStringLiteral("Images")); });
+    guard.run(130, [&] { m_listView->header()->resizeSection(0, twips(6500)); });
+    guard.run(132, [&] { CheckPowerPointInstalled(); });
+
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void Form1::ApplySkin()
+{
+    const QString skinFile = programFolder() + QStringLiteral("/x/o.cjs");
+    QFile file(skinFile);
+    if (!FileExists(skinFile, fileSystem()) || !file.open(QIODevice::ReadOnly))
+        return;
+    applyBackground(QApplication::palette().color(QPalette::Button));
+    setStyleSheet(QString::fromUtf8(file.readAll()));
+    m_skinApplied = true;
+}
+
+void Form1::SetApplicationTitle()
+{
+    dialogs().setApplicationTitle(ApplicationTitleFor(windowTitle()));
+}
+
+QString ApplicationTitleFor(const QString& productName)
+{
+    QString title = productName;
+    if (!title.contains(QLatin1Char(' ')))
+        return title;
+    do {
+        title.truncate(title.lastIndexOf(QLatin1Char(' ')));
+    } while (title.size() > 40 && title.contains(QLatin1Char(' ')));
+    return title;
+}
+
+void Form1::SetMousePointer(int value)
+{
+    m_pointer = value;
+    switch (value) {
+    case BusyPointer:
+        setCursor(Qt::WaitCursor);
+        break;
+    case HandPointer:
+        setCursor(m_mouseIcon ? *m_mouseIcon : QCursor(Qt::PointingHandCursor));
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && !isBusy()) {
+        // A move that a control ignores travels on to its parent; only the
+        // control under the pointer has a say.
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const bool overButton =
+            std::find(std::begin(m_buttons), std::end(m_buttons), watched) != std::end(m_buttons);
+        const bool isContainer = widget == this || widget == m_frame;
+        if (overButton)
+            SetMousePointer(HandPointer);
+        else if (!isContainer || !widget->childAt(position))
+            SetMousePointer(DefaultPointer);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::RemoveSelectedEntry()
+{
+    if (isBusy() || m_list->Count() == 0 || m_list->SelectedIndex() == 0)
+        return;
+    m_list->RemoveAt(m_list->SelectedIndex());
+}
+
+void Form1::PushButton6_Click()
+{
+    StepGuard guard(dialogs(), ProcedurePath::PushButton6_Click);
+    guard.run(100, [&] {
+        if (!isBusy())
+            m_list->Clear();
+    });
+}
+
+void Form1::BuildSampleList()
+{
+    Samples(settings(), fileSystem(), dialogs(), programFolder()).BuildSampleList();
+}
+
+void Form1::CheckPowerPointInstalled()
+{
+    ::CheckPowerPointInstalled(*m_services.server, dialogs(), m_services.endProgram);
+}
+
+void Form1::PushButton1_Click() {}
+
+void Form1::PushButton2_Click()
+{
+    m_engine->PushButton2_Click();
+}
+
+bool Form1::InsertRunning() const
+{
+    return m_engine->InsertRunning();
+}
+
+void Form1::PushButton3_Click()
+{
+    StepGuard guard(dialogs(), ProcedurePath::PushButton3_Click);
+    m_reorder->MoveUp(guard);
+}
+
+void Form1::PushButton4_Click() {}
+
+void Form1::PushButton5_Click()
+{
+    StepGuard guard(dialogs(), ProcedurePath::PushButton5_Click);
+    m_reorder->MoveDown(guard);
+}
+
+void Form1::PushButton7_Click()
+{
+    // Not kept out while busy: adding samples during a long command is allowed.
+    StepGuard guard(dialogs(), ProcedurePath::PushButton7_Click);
+    guard.run(100, [&] {
+        Samples(settings(), fileSystem(), dialogs(), programFolder()).LoadSampleFiles(*m_list);
+    });
+    guard.run(110, [&] { option(2)->setChecked(true); });
+}
+
+void Form1::ListView1_ItemClick()
+{
+    m_reorder->ItemClick();
+}
+
+void Form1::ListView1_MouseDown()
+{
+    m_reorder->MouseDown();
+}
+
+void Form1::ListView1_MouseMove(const QPoint& position)
+{
+    if (!isBusy())
+        SetMousePointer(DefaultPointer);
+    m_reorder->MouseMove(position);
+}
+
+void Form1::ListView1_MouseUp()
+{
+    m_reorder->MouseUp();
+}
+
+void Form1::Form_Unload()
+{
+    m_services.endProgram();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Form_Unload();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QCursor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Dialogs;
+class FileSystem;
+class Form1InsertionHost;
+class InsertionEngine;
+class ListReorderView;
+class PictureList;
+class PictureListView;
+class ProgressBar;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class Reorder;
+class SettingsStore;
+
+namespace Automation {
+class Server;
+}
+
+// The main window: the picture list, the placement options, the command
+// buttons and the progress bar, laid out in fixed twips figures.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the window works with; tests pass fakes.
+    struct Services
+    {
+        Dialogs* dialogs = nullptr;
+        SettingsStore* settings = nullptr;
+        FileSystem* fileSystem = nullptr; // the native one when null
+        // The presentation application; the platform's own when null.
+        Automation::Server* server = nullptr;
+        // The folder holding the program and its files ("HAND-M.CUR", "x/o.cjs",
+        // "Samples"), without a trailing separator.
+        QString programFolder;
+        // Ends the program at once; no handler runs after it.
+        std::function<void()> endProgram;
+    };
+
+    // Window pointer values.
+    enum Pointer { DefaultPointer = 0, BusyPointer = 11, HandPointer = 99 };
+
+    static constexpr int TwipsPerPixel = 15;
+    static constexpr int twips(int value) { return value / TwipsPerPixel; }
+
+    explicit Form1(const Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence; runs before the window is shown.
+    void Form_Load();
+    // Ends the program; nothing is saved.
+    void Form_Unload();
+
+    void PushButton1_Click(); // "Add Image File(s)"
+    void PushButton2_Click(); // "Start Inserting Images"
+    void PushButton3_Click(); // "Move Up"
+    void PushButton4_Click(); // "Add All Image Files In Folder"
+    void PushButton5_Click(); // "Move Down"
+    void PushButton6_Click(); // "Clear List"
+    void PushButton7_Click(); // "Load Sample/Example Files"
+
+    // Delete key or double-click on the list.
+    void RemoveSelectedEntry();
+
+    // The list's mouse events that drag an entry; positions are in the list's
+    // own mouse coordinates.
+    void ListView1_ItemClick();
+    void ListView1_MouseDown();
+    void ListView1_MouseMove(const QPoint& position);
+    void ListView1_MouseUp();
+    Reorder& reorder() { return *m_reorder; }
+
+    // The window pointer; 11 (busy) is also the busy flag.
+    int MousePointer() const { return m_pointer; }
+    void SetMousePointer(int value);
+    bool isBusy() const { return m_pointer == BusyPointer; }
+
+    // True from the start to the end of an insertion run.
+    bool InsertRunning() const;
+
+    // Whether a skin was applied at start-up.
+    bool skinApplied() const { return m_skinApplied; }
+    bool hasMouseIcon() const { return m_hasMouseIcon; }
+
+    PictureList& pictureList() { return *m_list; }
+    PictureListView* listView() const { return m_listView; }
+    Dialogs& dialogs() { return *m_services.dialogs; }
+    SettingsStore& settings() { return *m_services.settings; }
+    FileSystem& fileSystem() { return *m_services.fileSystem; }
+    const QString& programFolder() const { return m_services.programFolder; }
+    ProgressBar* progressBar() const { return m_progressBar; }
+    QRadioButton* option(int number) const;
+    QPushButton* pushButton(int number) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void ApplySkin();
+    void SetApplicationTitle();
+    // Start-up steps 108 and 132; they take effect as the sample pictures and
+    // the presentation connection land.
+    void BuildSampleList();
+    void CheckPowerPointInstalled();
+    void applyBackground(const QColor& color);
+
+    Services m_services;
+    PictureList* m_list = nullptr;
+    PictureListView* m_listView = nullptr;
+    QGroupBox* m_frame = nullptr;
+    QRadioButton* m_options[3] = {};
+    QPushButton* m_buttons[7] = {};
+    ProgressBar* m_progressBar = nullptr;
+    std::unique_ptr<ListReorderView> m_reorderView;
+    std::unique_ptr<Reorder> m_reorder;
+    std::unique_ptr<Automation::Server> m_defaultServer;
+    std::unique_ptr<Form1InsertionHost> m_insertionHost;
+    std::unique_ptr<InsertionEngine> m_engine;
+    std::optional<QCursor> m_mouseIcon; // "HAND-M.CUR" when it loaded
+    int m_pointer = DefaultPointer;
+    bool m_skinApplied = false;
+    bool m_hasMouseIcon = false;
+};
+
+// The title for boxes that give no caption: the product name cut before its
+// last space at least once, and again while longer than 40 characters. A
+// name without a space is the title as it stands.
+QString ApplicationTitleFor(const QString& productName);

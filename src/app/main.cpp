@@ -1,0 +1,37 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/form1.h"
+#include "app/settingsstore.h"
+#include "platform/qtdialogs.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varnello"));
+
+    QtDialogs dialogs;
+    SettingsStore settings;
+    bool ended = false;
+
+    Form1::Services services;
+    services.dialogs = &dialogs;
+    services.settings = &settings;
+    services.programFolder = QCoreApplication::applicationDirPath();
+    // Closing the window ends the program at once, also in the middle of a
+    // long command: nothing is saved at exit, so there is nothing to finish.
+    services.endProgram = [&ended] {
+        ended = true;
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+
+    Form1 window(services);
+    dialogs.setOwner(&window);
+    window.Form_Load();
+    if (ended)
+        return 0;
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,15 @@
+#include "progressbar.h"
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
+{
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(true);
+    setAlignment(Qt::AlignCenter);
+}
+
+void ProgressBar::setText(const QString& text)
+{
+    m_text = text;
+    update();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// The key the sample list is stored under.
+inline constexpr QStringView ScrambleKey = u"tarnwick";
+
+// Adds the key's codes to the text's codes, cycling through the key, wrapping
+// past 255 by 255 (so 1..255 map onto 1..255). Works on the text's bytes in the
+// platform's 8-bit encoding (UTF-8 on Linux), so every path survives; the
+// result holds one character per byte (codes 1..255). Lets window events run
+// once per character.
+QString ScrambleText(const QString& text, QStringView key = ScrambleKey);
+QString UnscrambleText(const QString& text, QStringView key = ScrambleKey);
+
+// The byte-level rules behind the two above.
+QByteArray ScrambleBytes(const QByteArray& codes, const QByteArray& key);
+QByteArray UnscrambleBytes(const QByteArray& codes, const QByteArray& key);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+// The per-user values the program remembers between runs, as named texts under
+// application "Kelmaro", section "Varnello". No cache: every read and write
+// goes to the platform store at once, so a second copy sees the same values.
+class SettingsStore
+{
+public:
+    // The user's own store (registry branch on Windows, INI file elsewhere).
+    SettingsStore();
+    // An INI file of the caller's choosing, for tests.
+    explicit SettingsStore(const QString& iniFile);
+    ~SettingsStore();
+
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The stored text, or the default when the key was never written. A key
+    // written with "" reads as "".
+    QString GetSetting(const QString& key, const QString& defaultValue) const;
+    // Creates or replaces the key. Throws Failure when the store cannot be written.
+    void SaveSetting(const QString& key, const QString& value);
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Everything modal the program shows goes through this interface, so tests can
+// script the answers and read back every box that was shown.
+class Dialogs
+{
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Icon { None, Warning, Information };
+    enum class Answer { Ok, Yes, No };
+
+    struct OpenFilesRequest
+    {
+        QString title;
+        QString filter; // Qt name filter, "Images (*.jpg *.png)"
+        QString startFolder;
+        bool multiSelect = true;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // A modal message box; an empty caption means the application title.
+    virtual Answer message(const QString& text, const QString& caption, Buttons buttons,
+                           Icon icon) = 0;
+
+    // A modal input prompt; Cancel gives "". An empty caption means the
+    // application title.
+    virtual QString input(const QString& prompt, const QString& caption,
+                          const QString& defaultAnswer) = 0;
+
+    // Tells a cancelled prompt from an empty answer: true after input() when the
+    // user pressed Cancel or closed the prompt.
+    virtual bool lastInputCancelled() const = 0;
+
+    // The open-file dialog: the chosen files as full paths, in the order the
+    // dialog returned them; Cancel gives an empty list.
+    virtual QStringList openFiles(const OpenFilesRequest& request) = 0;
+
+    // A modal folder chooser that opens at startFolder and accepts only folders;
+    // "" on cancel.
+    virtual QString pickFolder(const QString& title, const QString& startFolder) = 0;
+
+    // Opens a folder in the user's file manager; failures go unnoticed.
+    virtual void openFolder(const QString& path) = 0;
+
+    // The caption used when a box gives none of its own.
+    virtual void setApplicationTitle(const QString& title) = 0;
+    virtual QString applicationTitle() const = 0;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/failure.h"
+
+// The presentation application's automation interface: exactly the operations
+// the program uses, so the connection and the insertion logic run against any
+// implementation (PowerPoint over COM, Impress over UNO, a recording fake).
+namespace Automation {
+
+inline constexpr int msoTrue = -1;
+inline constexpr int msoFalse = 0;
+inline constexpr int ppLayoutBlank = 12;
+
+// Any failure of the application; description() is the server's text.
+class Error : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
+// The application is gone: its process died, it stopped answering within the
+// call time limit, or the presentation we work on was closed. Every later call
+// on the same Application fails the same way.
+class LostError : public Error
+{
+public:
+    using Error::Error;
+};
+
+class Shape
+{
+public:
+    virtual ~Shape() = default;
+    // Shape.Select Replace:=replace (msoTrue: the only selected shape).
+    virtual void Select(int replace) = 0;
+};
+
+class Slide
+{
+public:
+    virtual ~Slide() = default;
+    // Slide.Select: the slide becomes the selection of the active window.
+    virtual void Select() = 0;
+};
+
+// One Application reference. Destroying it releases the reference; it never
+// saves, closes or quits anything in the application.
+class Application
+{
+public:
+    virtual ~Application() = default;
+
+    // Application.Name, the default property.
+    virtual QString Name() = 0;
+    // Application.Presentations.Add with all defaults; the new presentation
+    // becomes the active one. The returned presentation is not kept.
+    virtual void PresentationsAdd() = 0;
+    // Application.Visible = value (msoTrue shows it).
+    virtual void SetVisible(int value) = 0;
+    // Application.ActivePresentation.Slides.Add Index:=index, Layout:=layout.
+    virtual std::unique_ptr<Slide> SlidesAdd(int index, int layout) = 0;
+    // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
+    // FileName, LinkToFile, SaveWithDocument, Left, Top, Width, Height (points;
+    // -1 for the picture's own size).
+    virtual std::unique_ptr<Shape> AddPicture(const QString& fileName, int linkToFile,
+                                              int saveWithDocument, float left, float top,
+                                              float width, float height) = 0;
+};
+
+// The automation server "PowerPoint.Application" or its counterpart.
+class Server
+{
+public:
+    virtual ~Server() = default;
+
+    // Creates an instance (CoCreateInstance / start the office); throws Error
+    // when the application cannot be started.
+    virtual std::unique_ptr<Application> Create() = 0;
+    // Attaches to the running instance (GetActiveObject); throws Error when
+    // none runs.
+    virtual std::unique_ptr<Application> Attach() = 0;
+
+    // What Application.Name gives for the genuine application
+    // ("Microsoft PowerPoint").
+    virtual QString expectedName() const = 0;
+    // The application's name in messages ("PowerPoint").
+    virtual QString displayName() const = 0;
+    // The process to look for in the system's task tool ("POWERPNT.EXE").
+    virtual QString processName() const = 0;
+    // The system's task tool, as the user reaches it
+    // ("Ctrl+Alt+Del > Task Manager").
+    virtual QString taskManagerPath() const = 0;
+};
+
+} // namespace Automation

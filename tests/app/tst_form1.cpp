@@ -1,0 +1,269 @@
+#include <QtTest>
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/form1.h"
+#include "app/picturelistview.h"
+#include "app/progressbar.h"
+#include "app/settingsstore.h"
+#include "fakeserver.h"
+#include "picturelist/picturelist.h"
+#include "scripteddialogs.h"
+
+// A window over a scripted dialog layer, a settings file and a program folder
+// of the test's own.
+class Fixture
+{
+public:
+    explicit Fixture(const QString& programFolder = QString())
+        : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
+    {
+        services.dialogs = &dialogs;
+        services.settings = &settings;
+        services.server = &server;
+        services.programFolder = programFolder.isEmpty() ? dir.path() : programFolder;
+        services.endProgram = [this] { ++endCalls; };
+        window = std::make_unique<Form1>(services);
+    }
+
+    PictureList& list() { return window->pictureList(); }
+    void fill(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            list().AppendPath(text);
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    FakeServer server;
+    SettingsStore settings;
+    Form1::Services services;
+    int endCalls = 0;
+    std::unique_ptr<Form1> window;
+};
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controlTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("twips");
+        auto row = [](const char* name, const char* caption, int l, int t, int w, int h) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << QRect(l, t, w, h);
+        };
+        row("ListView1", "", 120, 120, 6840, 2535);
+        row("Frame1", "Options", 120, 3720, 7800, 1395);
+        row("Option1", "Insert All Pictures Into First Slide", 240, 300, 3210, 255);
+        row("Option2", "Insert 1 Picture Per Slide", 240, 650, 3210, 255);
+        row("Option3", "Insert x Picture(s) Per Slide", 240, 1000, 3210, 255);
+        row("PushButton3", "Move Up", 7080, 120, 840, 1200);
+        row("PushButton5", "Move Down", 7080, 1440, 840, 1200);
+        row("ProgressBar1", "Progress Bar", 120, 5760, 7800, 405);
+        row("PushButton1", "Add Image File(s)", 120, 2760, 3840, 405);
+        row("PushButton4", "Add All Image Files In Folder", 4080, 2760, 3840, 405);
+        row("PushButton2", "Start Inserting Images", 120, 5235, 7800, 405);
+        row("PushButton6", "Clear List", 120, 3270, 3840, 405);
+        row("PushButton7", "Load Sample/Example Files", 4080, 3270, 3840, 405);
+    }
+
+    void controlTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, twips);
+        Fixture f;
+        auto* widget = f.window->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+            text = frame->title();
+        else if (auto* bar = qobject_cast<ProgressBar*>(widget))
+            text = bar->text();
+        QCOMPARE(text, caption);
+        const qreal points = name.startsWith(QLatin1String("PushButton")) ? 11.25 : 9;
+        QCOMPARE(widget->font().pointSizeF(), points);
+        QVERIFY(widget->font().bold());
+    }
+
+    void windowLayout()
+    {
+        Fixture f;
+        QCOMPARE(f.window->size(), QSize(536, 421));
+        QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+        QVERIFY(f.window->option(1)->isChecked());
+        QCOMPARE(f.window->listView()->toolTip(),
+                 QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
+                                "to right and out of window to reveal full names."));
+        // The controls that take the focus, in tab order (the progress bar never does).
+        const QStringList expected = {
+            QStringLiteral("ListView1"),   QStringLiteral("Option1"),      QStringLiteral("Option2"),
+            QStringLiteral("Option3"),     QStringLiteral("PushButton3"),  QStringLiteral("PushButton5"),
+            QStringLiteral("PushButton1"), QStringLiteral("PushButton4"),
+            QStringLiteral("PushButton2"), QStringLiteral("PushButton6"),  QStringLiteral("PushButton7")};
+        QStringList chain;
+        QWidget* widget = f.window->listView();
+        do {
+            if (expected.contains(widget->objectName()))
+                chain << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != f.window->listView());
+        QCOMPARE(chain, expected);
+    }
+
+    void startUpWithoutSkinOrCursor()
+    {
+        Fixture f;
+        f.window->Form_Load();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnello"));
+        QCOMPARE(f.dialogs.applicationTitle(), QStringLiteral("Varnello"));
+        QCOMPARE(f.list().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Images"));
+        QCOMPARE(f.window->listView()->header()->sectionSize(0), 6500 / 15);
+        QVERIFY(!f.window->skinApplied());
+        QVERIFY(!f.window->hasMouseIcon());
+        QCOMPARE(f.window->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(f.window->findChild<QGroupBox*>(QStringLiteral("Frame1"))->palette().color(QPalette::Window), QColor(Qt::white));
+        // A button hover still gives the hand pointer.
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTest::mouseMove(f.window->pushButton(1));
+        QCOMPARE(f.window->MousePointer(), 99);
+        QCOMPARE(f.window->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void startUpWithSkinAndCursor()
+    {
+        Fixture f;
+        QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("x")));
+        QFile skin(f.dir.filePath(QStringLiteral("x/o.cjs")));
+        QVERIFY(skin.open(QIODevice::WriteOnly));
+        skin.write("QPushButton { color: rgb(1, 2, 3); }");
+        skin.close();
+        QImage hand(32, 32, QImage::Format_ARGB32);
+        hand.fill(Qt::black);
+        QVERIFY(hand.save(f.dir.filePath(QStringLiteral("HAND-M.CUR")), "PNG"));
+
+        f.window->Form_Load();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QVERIFY(f.window->skinApplied());
+        QVERIFY(f.window->hasMouseIcon());
+        QVERIFY(f.window->styleSheet().contains(QLatin1String("rgb(1, 2, 3)")));
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        QCOMPARE(f.window->palette().color(QPalette::Window), face);
+        QCOMPARE(f.window->option(3)->palette().color(QPalette::Window), face);
+    }
+
+    void removeSelected_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("remaining");
+        QTest::newRow("Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << QStringLiteral("A,C");
+        QTest::newRow("Shift+Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringLiteral("A,C");
+        QTest::newRow("Ctrl+Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringLiteral("A,C");
+        QTest::newRow("Alt+Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::AltModifier) << QStringLiteral("A,C");
+        QTest::newRow("Backspace does nothing") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << QStringLiteral("A,B,C");
+    }
+
+    void removeSelected()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, remaining);
+        Fixture f;
+        f.fill({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        f.list().SelectAt(2);
+        QTest::keyClick(f.window->listView(), Qt::Key(key), modifiers);
+        QCOMPARE(f.list().texts().join(u','), remaining);
+    }
+
+    void removeDoesNothingWhenItCannot()
+    {
+        Fixture f;
+        QTest::keyClick(f.window->listView(), Qt::Key_Delete); // empty list
+        f.fill({QStringLiteral("A"), QStringLiteral("B")});
+        QTest::keyClick(f.window->listView(), Qt::Key_Delete); // nothing selected
+        f.list().SelectAt(1);
+        f.window->SetMousePointer(Form1::BusyPointer);
+        QTest::keyClick(f.window->listView(), Qt::Key_Delete);
+        QTest::mouseDClick(f.window->listView()->viewport(), Qt::LeftButton);
+        QCOMPARE(f.list().texts().join(u','), QStringLiteral("A,B"));
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void doubleClickBelowTheRowsRemovesTheSelectedEntry()
+    {
+        Fixture f;
+        f.fill({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QWidget* viewport = f.window->listView()->viewport();
+        // Clicking the second row selects it through the view.
+        const QRect second = f.window->listView()->visualRect(f.list().index(1));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, second.center());
+        QCOMPARE(f.list().SelectedIndex(), 2);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
+        QCOMPARE(f.list().texts().join(u','), QStringLiteral("A,C"));
+    }
+
+    void clearList()
+    {
+        Fixture f;
+        f.window->PushButton6_Click(); // empty: nothing, no message
+        f.fill({QStringLiteral("A"), QStringLiteral("B")});
+        f.window->SetMousePointer(Form1::BusyPointer);
+        QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
+        QCOMPARE(f.list().Count(), 2);
+        f.window->SetMousePointer(Form1::DefaultPointer);
+        QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
+        QCOMPARE(f.list().Count(), 0);
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void hoverPointer()
+    {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTest::mouseMove(f.window->pushButton(2));
+        QCOMPARE(f.window->MousePointer(), 99);
+        QTest::mouseMove(f.window->progressBar()); // no rule of its own: the hand stays
+        QCOMPARE(f.window->MousePointer(), 99);
+        QTest::mouseMove(f.window->listView()->viewport());
+        QCOMPARE(f.window->MousePointer(), 0);
+        QTest::mouseMove(f.window->pushButton(7));
+        QTest::mouseMove(f.window->option(2));
+        QCOMPARE(f.window->MousePointer(), 0);
+        QTest::mouseMove(f.window->pushButton(7));
+        QTest::mouseMove(f.window.get(), QPoint(2, 2));
+        QCOMPARE(f.window->MousePointer(), 0);
+
+        f.window->SetMousePointer(Form1::BusyPointer);
+        QTest::mouseMove(f.window->pushButton(4));
+        QTest::mouseMove(f.window->option(1));
+        QTest::mouseMove(f.window->listView()->viewport());
+        QCOMPARE(f.window->MousePointer(), 11);
+        QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
+    }
+
+    void closingEndsTheProgram()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->close();
+        QCOMPARE(f.endCalls, 1);
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,110 @@
+#include <QtTest>
+
+#include "app/scramble.h"
+#include "app/settingsstore.h"
+#include "platform/failure.h"
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString iniFile() const { return m_dir.filePath(QStringLiteral("Kelmaro.ini")); }
+
+private Q_SLOTS:
+    void cleanup() { QFile::remove(iniFile()); }
+
+    void readsDefaultsUntilWritten()
+    {
+        SettingsStore store(iniFile());
+        QCOMPARE(store.GetSetting(QStringLiteral("Extension"), QStringLiteral("*")), QStringLiteral("*"));
+        QCOMPARE(store.GetSetting(QStringLiteral("LastFolder"), QString()), QString());
+        store.SaveSetting(QStringLiteral("Extension"), QString());
+        QCOMPARE(store.GetSetting(QStringLiteral("Extension"), QStringLiteral("*")), QString());
+    }
+
+    // A second store (the next run, or a second copy running now) sees the
+    // values at once, under application "Kelmaro", section "Varnello".
+    void valuesPersistAcrossStores()
+    {
+        const QString folder = QStringLiteral("/home/anna/Bilder/Überblick 2026");
+        {
+            SettingsStore first(iniFile());
+            first.SaveSetting(QStringLiteral("LastFolder"), folder);
+            SettingsStore second(iniFile());
+            QCOMPARE(second.GetSetting(QStringLiteral("LastFolder"), QString()), folder);
+            second.SaveSetting(QStringLiteral("LastFolder"), QStringLiteral("/tmp"));
+            QCOMPARE(first.GetSetting(QStringLiteral("LastFolder"), QString()), QStringLiteral("/tmp"));
+        }
+        QSettings raw(iniFile(), QSettings::IniFormat);
+        QCOMPARE(raw.value(QStringLiteral("Varnello/LastFolder")).toString(), QStringLiteral("/tmp"));
+    }
+
+    void unwritableStoreFails()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        // A folder where the file should be cannot be written, even by root.
+        SettingsStore store(folder);
+        QVERIFY_THROWS_EXCEPTION(Failure, store.SaveSetting(QStringLiteral("Extension"), QStringLiteral("jpg")));
+    }
+
+    void scrambleBytes_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("scrambled");
+        QTest::newRow("empty text stays empty") << QByteArray() << QByteArray("tarnwick") << QByteArray();
+        QTest::newRow("sum of 255 stays 255") << QByteArray("\x9c") << QByteArray("c") << QByteArray("\xff");
+        QTest::newRow("sum of 256 becomes 1") << QByteArray("\x9d") << QByteArray("c") << QByteArray("\x01");
+        QTest::newRow("largest sum 510 becomes 255")
+            << QByteArray("\xff") << QByteArray("\xff") << QByteArray("\xff");
+        QTest::newRow("ninth character pairs with the key's first")
+            << QByteArray("AAAAAAAAA") << QByteArray("tarnwick")
+            << QByteArray("\xb5\xa2\xb3\xaf\xb8\xaa\xa4\xac\xb5");
+    }
+
+    void scrambleBytes()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, scrambled);
+        QCOMPARE(ScrambleBytes(plain, key), scrambled);
+        QCOMPARE(UnscrambleBytes(scrambled, key), plain);
+    }
+
+    void codeZeroComesBackAs255()
+    {
+        const QByteArray key("tarnwick");
+        QCOMPARE(UnscrambleBytes(ScrambleBytes(QByteArray(1, '\0'), key), key), QByteArray("\xff"));
+    }
+
+    void everyCodeRoundTrips()
+    {
+        QString text;
+        for (int code = 1; code <= 255; ++code)
+            text.append(QChar(code));
+        const QString scrambled = ScrambleText(text);
+        QVERIFY(scrambled != text);
+        QCOMPARE(UnscrambleText(scrambled), text);
+        QCOMPARE(ScrambleText(QString()), QString());
+        QCOMPARE(UnscrambleText(QString()), QString());
+    }
+
+    // The stored sample list survives the store with any letters in its paths.
+    void scrambledPathsSurviveTheStore()
+    {
+        const QString paths = QStringLiteral("/opt/varnello/Samples/Ærø – 東京.jpg|/opt/varnello/Samples/b.png");
+        {
+            SettingsStore store(iniFile());
+            store.SaveSetting(QStringLiteral("Snapshot"), ScrambleText(paths));
+        }
+        SettingsStore store(iniFile());
+        QCOMPARE(UnscrambleText(store.GetSetting(QStringLiteral("Snapshot"), QString())), paths);
+        QCOMPARE(UnscrambleText(ScrambleText(QStringLiteral("False"))), QStringLiteral("False"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"

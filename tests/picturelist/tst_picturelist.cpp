@@ -1,0 +1,113 @@
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "picturelist/picturelist.h"
+
+class TestPictureList : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void fill(PictureList& list, const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            list.AppendPath(text);
+    }
+
+private Q_SLOTS:
+    void operationsKeepOrderAndPositions()
+    {
+        PictureList list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(list, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        list.AppendPath(QStringLiteral("A")); // duplicates allowed
+        QCOMPARE(list.texts().join(u','), QStringLiteral("A,B,C,A"));
+
+        list.RemoveAt(1);
+        QCOMPARE(list.texts().join(u','), QStringLiteral("B,C,A"));
+        QCOMPARE(list.TextAt(1), QStringLiteral("B"));
+
+        list.InsertText(2, QStringLiteral("X"));
+        list.InsertText(5, QStringLiteral("end"));
+        list.SetTextAt(1, QStringLiteral("b"));
+        QCOMPARE(list.texts().join(u','), QStringLiteral("b,X,C,A,end"));
+        QCOMPARE(list.data(list.index(1)).toString(), QStringLiteral("X"));
+
+        list.AppendPaths({QStringLiteral("p"), QStringLiteral("q")});
+        QCOMPARE(list.Count(), 7);
+        list.Clear();
+        QCOMPARE(list.Count(), 0);
+        list.Clear();
+        QCOMPARE(list.rowCount(), 0);
+    }
+
+    // The selection belongs to an entry: it follows it through insertions and
+    // removals and goes when the entry goes.
+    void selectionFollowsItsEntry()
+    {
+        PictureList list;
+        fill(list, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        QSignalSpy changed(&list, &PictureList::selectionChanged);
+        QCOMPARE(list.SelectedIndex(), 0);
+        list.SelectAt(2);
+        list.InsertText(1, QStringLiteral("new"));
+        QCOMPARE(list.SelectedIndex(), 3);
+        list.RemoveAt(1);
+        QCOMPARE(list.SelectedIndex(), 2);
+        list.RemoveAt(3);
+        QCOMPARE(list.SelectedIndex(), 2);
+        list.RemoveAt(2);
+        QCOMPARE(list.SelectedIndex(), 0);
+        QCOMPARE(changed.last().first().toInt(), 0);
+        list.SelectAt(1);
+        list.Clear();
+        QCOMPARE(list.SelectedIndex(), 0);
+    }
+
+    void entryIdentity()
+    {
+        PictureList list;
+        fill(list, {QStringLiteral("A"), QStringLiteral("B")});
+        const PictureList::EntryId b = list.IdAt(2);
+        list.InsertText(1, QStringLiteral("first"));
+        QCOMPARE(list.PositionOf(b), 3);
+        list.SetTextAt(3, QStringLiteral("B2"));
+        QCOMPARE(list.PositionOf(b), 3);
+        list.RemoveAt(3);
+        QCOMPARE(list.PositionOf(b), 0);
+        QCOMPARE(list.IdAt(0), PictureList::EntryId(0));
+        QCOMPARE(list.IdAt(99), PictureList::EntryId(0));
+    }
+
+    void listContains_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("contained");
+        QTest::newRow("empty list") << QStringList() << QStringLiteral("a.jpg") << false;
+        QTest::newRow("exact text") << QStringList{QStringLiteral("/p/a.jpg"), QStringLiteral("/p/a.jpg")} << QStringLiteral("/p/a.jpg") << true;
+        QTest::newRow("case differs") << QStringList{QStringLiteral("/p/A.jpg")} << QStringLiteral("/p/a.jpg") << false;
+        QTest::newRow("last entry") << QStringList{QStringLiteral("x"), QStringLiteral("y")} << QStringLiteral("y") << true;
+    }
+
+    void listContains()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, path);
+        QFETCH(bool, contained);
+        PictureList list;
+        fill(list, entries);
+        QCOMPARE(ListContains(list, path), contained);
+    }
+
+    void headerText()
+    {
+        PictureList list;
+        list.setHeaderText(QStringLiteral("Images"));
+        QCOMPARE(list.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Images"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPictureList)
+#include "tst_picturelist.moc"
