@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/pathhelpers.h"
 #include "app/errorreport.h"
+#include "app/pathhelpers.h"
 #include "app/stepguard.h"
 #include "automation.h"
 #include "insertionhost.h"
@@ -18,8 +18,7 @@ namespace {
 // Thrown through the step wrapper to end a run early: after Cancel in the X
 // prompt, or after the loss of the application has been reported once.
 struct RunEnded
-{
-};
+{};
 
 Failure objectNotSet()
 {
@@ -44,7 +43,8 @@ struct InsertionEngine::Run
 
     // Runs one numbered step under the guard. A lost application is reported
     // for this step like any failure, and then ends the run.
-    template <typename Body> bool step(int number, Body&& body)
+    template<typename Body>
+    bool step(int number, Body&& body)
     {
         bool lost = false;
         bool ended = false;
@@ -64,7 +64,8 @@ struct InsertionEngine::Run
     }
 
     // A test step: a failed evaluation is reported and counts as passed.
-    template <typename Condition> bool test(int number, Condition&& condition)
+    template<typename Condition>
+    bool test(int number, Condition&& condition)
     {
         bool result = true;
         step(number, [&] { result = condition(); });
@@ -89,7 +90,7 @@ struct InsertionEngine::Run
 };
 
 InsertionEngine::InsertionEngine(Automation::Server& server, InsertionHost& host)
-    : m_server(server), m_host(host)
+  : m_server(server), m_host(host)
 {
 }
 
@@ -119,7 +120,9 @@ void InsertionEngine::insertAll(Run& run)
 
     if (run.test(104, [&] { return list.Count() == 0; })) {
         run.step(224, [&] {
-            dialogs.message(QStringLiteral("No files added."), QString(), Dialogs::Buttons::Ok,
+            dialogs.message(QStringLiteral("No files added."),
+                            QString(),
+                            Dialogs::Buttons::Ok,
                             Dialogs::Icon::None);
         });
         return;
@@ -132,7 +135,7 @@ void InsertionEngine::insertAll(Run& run)
         // Cancel ends the run; an empty or unreadable answer asks again.
         auto askX = [&] {
             const QString answer =
-                dialogs.input(QStringLiteral("Enter X: "), QStringLiteral("Input X"), QString());
+              dialogs.input(QStringLiteral("Enter X: "), QStringLiteral("Input X"), QString());
             if (dialogs.lastInputCancelled())
                 throw RunEnded();
             return answer;
@@ -160,8 +163,8 @@ void InsertionEngine::insertAll(Run& run)
 
     restoreIdle(run); // [216] to [220]
     run.step(222, [&] {
-        dialogs.message(QStringLiteral("Done."), QString(), Dialogs::Buttons::Ok,
-                        Dialogs::Icon::None);
+        dialogs.message(
+          QStringLiteral("Done."), QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
     });
 }
 
@@ -235,17 +238,16 @@ void InsertionEngine::preparePicture(Run& run, int index, int firstStep)
         run.path = list.TextAt(index);
     });
     run.step(firstStep + 4, [&] { m_host.setProgressValue(progressPercent(index, list.Count())); });
-    run.step(firstStep + 6,
-             [&] { m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOf(run.path)); });
+    run.step(firstStep + 6, [&] {
+        m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOf(run.path));
+    });
     run.step(firstStep + 8, [&] { m_host.pumpEvents(); });
 }
 
 void InsertionEngine::addSlide(Run& run, int step)
 {
     // New slides go in front of all others; a failed add keeps the last slide.
-    run.step(step, [&] {
-        run.slide = run.app().SlidesAdd(1, Automation::ppLayoutBlank);
-    });
+    run.step(step, [&] { run.slide = run.app().SlidesAdd(1, Automation::ppLayoutBlank); });
 }
 
 void InsertionEngine::selectSlide(Run& run, int step)
@@ -262,7 +264,7 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
     // Embedded, at the picture's own size, on the slide selected last.
     run.step(step, [&] {
         const std::unique_ptr<Automation::Shape> shape = run.app().AddPicture(
-            path, Automation::msoFalse, Automation::msoTrue, run.left, run.top, -1.0f, -1.0f);
+          path, Automation::msoFalse, Automation::msoTrue, run.left, run.top, -1.0f, -1.0f);
         if (!shape)
             throw objectNotSet();
         shape->Select(Automation::msoTrue);

@@ -6,7 +6,8 @@ class Dialogs;
 class PictureList;
 
 // The placement chosen with the main window's option buttons.
-enum class PlacementMode {
+enum class PlacementMode
+{
     AllInFirstSlide, // Option1
     OnePerSlide,     // Option2
     XPerSlide,       // Option3

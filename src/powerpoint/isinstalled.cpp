@@ -10,7 +10,8 @@ QString NotInstalledMessage(const Automation::Server& server)
                           "to use this software without error.");
 }
 
-void CheckPowerPointInstalled(Automation::Server& server, Dialogs& dialogs,
+void CheckPowerPointInstalled(Automation::Server& server,
+                              Dialogs& dialogs,
                               const std::function<void()>& endProgram)
 {
     bool installed = false;
@@ -22,8 +23,8 @@ void CheckPowerPointInstalled(Automation::Server& server, Dialogs& dialogs,
     if (installed)
         return;
     try {
-        dialogs.message(NotInstalledMessage(server), QString(), Dialogs::Buttons::Ok,
-                        Dialogs::Icon::None);
+        dialogs.message(
+          NotInstalledMessage(server), QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
     } catch (...) {
         // A box that cannot be shown does not keep the program alive.
     }

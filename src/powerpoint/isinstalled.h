@@ -19,5 +19,6 @@ QString NotInstalledMessage(const Automation::Server& server);
 // not-installed message (application title as caption) and then calls
 // endProgram, which must stop the program at once. Nothing here is reported:
 // every failure counts as "not installed".
-void CheckPowerPointInstalled(Automation::Server& server, Dialogs& dialogs,
+void CheckPowerPointInstalled(Automation::Server& server,
+                              Dialogs& dialogs,
                               const std::function<void()>& endProgram);

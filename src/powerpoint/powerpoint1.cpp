@@ -26,7 +26,9 @@ bool WarnPowerPointOpen(Automation::Server& server, Dialogs& dialogs)
 {
     if (!IsPowerPointRunning(server))
         return false;
-    return dialogs.message(PowerPointOpenMessage(server), QString(), Dialogs::Buttons::YesNo,
+    return dialogs.message(PowerPointOpenMessage(server),
+                           QString(),
+                           Dialogs::Buttons::YesNo,
                            Dialogs::Icon::None) != Dialogs::Answer::Yes;
 }
 

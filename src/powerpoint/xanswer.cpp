@@ -29,8 +29,9 @@ bool IsNumericAnswer(const QString& answer, const QLocale& locale)
         return !token.isEmpty() && QStringView(text).mid(i).startsWith(token);
     };
 
-    const QString signs[] = {QStringLiteral("+"), QStringLiteral("-"), locale.positiveSign(),
-                             locale.negativeSign()};
+    const QString signs[] = {
+        QStringLiteral("+"), QStringLiteral("-"), locale.positiveSign(), locale.negativeSign()
+    };
     for (const QString& sign : signs) {
         if (startsAt(sign)) {
             i += sign.size();

@@ -13,7 +13,8 @@ QList<SlideRecord> FakeProbe::slides()
     if (m_server.activePresentation < 0)
         return records;
     auto hmm = [](float points) { return int(std::lround(PointsToHmm(double(points)))); };
-    for (const FakeServer::Slide& slide : m_server.presentations[m_server.activePresentation].slides) {
+    for (const FakeServer::Slide& slide :
+         m_server.presentations[m_server.activePresentation].slides) {
         SlideRecord record;
         for (const FakeServer::Shape& shape : slide.shapes) {
             PictureRecord picture;

@@ -87,26 +87,32 @@ public:
         return std::make_unique<FakeSlide>(m_server, slide.id);
     }
 
-    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName, int linkToFile,
-                                                  int saveWithDocument, float left, float top,
-                                                  float width, float height) override
+    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName,
+                                                  int linkToFile,
+                                                  int saveWithDocument,
+                                                  float left,
+                                                  float top,
+                                                  float width,
+                                                  float height) override
     {
-        m_server.enter(Op::AddPicture, QStringLiteral("AddPicture(%1, %2, %3, %4, %5, %6, %7)")
-                                           .arg(fileName)
-                                           .arg(linkToFile)
-                                           .arg(saveWithDocument)
-                                           .arg(double(left))
-                                           .arg(double(top))
-                                           .arg(double(width))
-                                           .arg(double(height)));
+        m_server.enter(Op::AddPicture,
+                       QStringLiteral("AddPicture(%1, %2, %3, %4, %5, %6, %7)")
+                         .arg(fileName)
+                         .arg(linkToFile)
+                         .arg(saveWithDocument)
+                         .arg(double(left))
+                         .arg(double(top))
+                         .arg(double(width))
+                         .arg(double(height)));
         Slide* slide = m_server.slideById(m_server.active().selectedSlideId);
         if (!slide)
-            throw Automation::Error(QStringLiteral("Selection (unknown member) : Nothing selected"));
+            throw Automation::Error(
+              QStringLiteral("Selection (unknown member) : Nothing selected"));
         QString why;
         const std::optional<QSizeF> natural = NaturalSizeHmm(fileName, &why);
         if (!natural)
             throw Automation::Error(
-                QStringLiteral("The picture \"%1\" cannot be inserted: %2").arg(fileName, why));
+              QStringLiteral("The picture \"%1\" cannot be inserted: %2").arg(fileName, why));
         Shape shape;
         shape.id = m_server.m_nextId++;
         shape.fileName = fileName;
@@ -150,7 +156,7 @@ std::unique_ptr<Automation::Application> FakeServer::Attach()
 
 void FakeServer::failOn(Op op, int nthCall, FailureKind kind, const QString& description)
 {
-    m_injections.insert({int(op), nthCall}, {kind, description});
+    m_injections.insert({ int(op), nthCall }, { kind, description });
 }
 
 int FakeServer::callCount(Op op) const
@@ -166,7 +172,7 @@ void FakeServer::enter(Op op, const QString& call)
         onCall(op);
     if (m_gone && op != Op::Create && op != Op::Attach)
         throw Automation::LostError(QStringLiteral("The application is gone"));
-    const auto injected = m_injections.constFind({int(op), count});
+    const auto injected = m_injections.constFind({ int(op), count });
     if (injected == m_injections.constEnd())
         return;
     if (injected->kind == FailureKind::Lost) {

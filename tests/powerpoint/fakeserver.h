@@ -16,7 +16,8 @@
 class FakeServer : public Automation::Server
 {
 public:
-    enum class Op {
+    enum class Op
+    {
         Create,
         Attach,
         Name,
@@ -27,7 +28,8 @@ public:
         AddPicture,
         ShapeSelect,
     };
-    enum class FailureKind {
+    enum class FailureKind
+    {
         Error, // one failed call; the application stays usable
         Lost,  // the application is gone: this and every later call fails
     };

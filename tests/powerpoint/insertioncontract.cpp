@@ -21,25 +21,24 @@ struct Fixture
     int dotsPerMeter;
 };
 const Fixture Pictures[] = {
-    {"p1.png", {120, 80}, 3780},  {"p2.png", {64, 96}, 2835},   {"p3.png", {200, 50}, 0},
-    {"p4.png", {90, 90}, 5906},   {"p5.png", {300, 150}, 11811}, {"p6.png", {40, 160}, 3780},
-    {"p7.png", {150, 100}, 2835},
+    { "p1.png", { 120, 80 }, 3780 },   { "p2.png", { 64, 96 }, 2835 },
+    { "p3.png", { 200, 50 }, 0 },      { "p4.png", { 90, 90 }, 5906 },
+    { "p5.png", { 300, 150 }, 11811 }, { "p6.png", { 40, 160 }, 3780 },
+    { "p7.png", { 150, 100 }, 2835 },
 };
 
-// Expected slides in presentation order. Each slide lists its pictures in
-// insertion order by number ("4 5 6"); "-" is a cascade place whose picture
-// could not be inserted, "" an empty slide.
+// A slide as a failed comparison shows it.
 QString describe(const SlideRecord& slide)
 {
     QStringList parts;
     for (const PictureRecord& picture : slide.pictures) {
         parts.append(QStringLiteral("%1 at %2,%3 size %4x%5%6")
-                         .arg(picture.fileName)
-                         .arg(picture.left)
-                         .arg(picture.top)
-                         .arg(picture.width)
-                         .arg(picture.height)
-                         .arg(picture.embedded ? QString() : QStringLiteral(" linked")));
+                       .arg(picture.fileName)
+                       .arg(picture.left)
+                       .arg(picture.top)
+                       .arg(picture.width)
+                       .arg(picture.height)
+                       .arg(picture.embedded ? QString() : QStringLiteral(" linked")));
     }
     return QLatin1Char('[') + parts.join(QStringLiteral("; ")) + QLatin1Char(']');
 }
@@ -57,39 +56,20 @@ bool near(int actual, double expected)
     return std::abs(actual - expected) <= InsertionContract::Tolerance;
 }
 
-} // namespace
-
-InsertionContract::InsertionContract(ServerFactory makeServer, ProbeFactory makeProbe,
-                                     QObject* parent)
-    : QObject(parent), m_makeServer(std::move(makeServer)), m_makeProbe(std::move(makeProbe))
-{
-}
-
-void InsertionContract::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    for (const Fixture& fixture : Pictures)
-        WritePicture(m_folder.filePath(QLatin1String(fixture.name)), fixture.pixels,
-                     fixture.dotsPerMeter);
-    WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
-}
-
-QString InsertionContract::picturePath(const QString& token) const
-{
-    bool isNumber = false;
-    const int number = token.toInt(&isNumber);
-    return m_folder.filePath(isNumber ? QStringLiteral("p%1.png").arg(number) : token);
-}
-
 // Runs the engine over the pictures and checks the presentation against the
 // expected slides, the reports against the expected report steps, and that the
-// window is idle again with "Done." said.
-static void runAndCheck(const InsertionContract::ServerFactory& makeServer,
-                        const InsertionContract::ProbeFactory& makeProbe,
-                        const QStringList& paths, PlacementMode mode, const QString& xAnswer,
-                        const QStringList& expectedSlides, const QList<int>& reportSteps,
-                        const QString& reportedFile,
-                        const std::function<QString(const QString&)>& pathOf)
+// window is idle again with "Done." said. Expected slides come in presentation
+// order, each listing its pictures in insertion order by number ("4 5 6"); "-"
+// is a cascade place whose picture could not be inserted, "" an empty slide.
+void runAndCheck(const InsertionContract::ServerFactory& makeServer,
+                 const InsertionContract::ProbeFactory& makeProbe,
+                 const QStringList& paths,
+                 PlacementMode mode,
+                 const QString& xAnswer,
+                 const QStringList& expectedSlides,
+                 const QList<int>& reportSteps,
+                 const QString& reportedFile,
+                 const std::function<QString(const QString&)>& pathOf)
 {
     std::unique_ptr<Automation::Server> server = makeServer();
     QVERIFY(server);
@@ -116,7 +96,7 @@ static void runAndCheck(const InsertionContract::ServerFactory& makeServer,
     QCOMPARE(messages.size(), reportSteps.size() + 1);
     for (int i = 0; i < reportSteps.size(); ++i) {
         const QString tail =
-            ErrorReportText(QString(), ProcedurePath::PushButton2_Click, reportSteps[i]);
+          ErrorReportText(QString(), ProcedurePath::PushButton2_Click, reportSteps[i]);
         QVERIFY2(messages[i].endsWith(tail), qPrintable(messages[i]));
         // The description names the picture that failed.
         QVERIFY2(messages[i].chopped(tail.size()).contains(reportedFile), qPrintable(messages[i]));
@@ -153,9 +133,34 @@ static void runAndCheck(const InsertionContract::ServerFactory& makeServer,
                       picture.embedded;
         }
     }
-    QVERIFY2(matches, qPrintable(QStringLiteral("expected slides %1, got %2")
-                                     .arg(expectedSlides.join(QStringLiteral(" | ")),
-                                          describe(slides))));
+    QVERIFY2(matches,
+             qPrintable(QStringLiteral("expected slides %1, got %2")
+                          .arg(expectedSlides.join(QStringLiteral(" | ")), describe(slides))));
+}
+
+} // namespace
+
+InsertionContract::InsertionContract(ServerFactory makeServer,
+                                     ProbeFactory makeProbe,
+                                     QObject* parent)
+  : QObject(parent), m_makeServer(std::move(makeServer)), m_makeProbe(std::move(makeProbe))
+{
+}
+
+void InsertionContract::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    for (const Fixture& fixture : Pictures)
+        WritePicture(
+          m_folder.filePath(QLatin1String(fixture.name)), fixture.pixels, fixture.dotsPerMeter);
+    WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
+}
+
+QString InsertionContract::picturePath(const QString& token) const
+{
+    bool isNumber = false;
+    const int number = token.toInt(&isNumber);
+    return m_folder.filePath(isNumber ? QStringLiteral("p%1.png").arg(number) : token);
 }
 
 void InsertionContract::placements_data()
@@ -165,30 +170,31 @@ void InsertionContract::placements_data()
     QTest::addColumn<QString>("xAnswer");
     QTest::addColumn<QStringList>("slides");
 
-    const QStringList three{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    const QStringList three{ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
     QStringList seven;
     for (int i = 1; i <= 7; ++i)
         seven.append(QString::number(i));
 
     QTest::newRow("all in first slide cascades three pictures")
-        << three << PlacementMode::AllInFirstSlide << QString() << QStringList{QStringLiteral("1 2 3")};
+      << three << PlacementMode::AllInFirstSlide << QString()
+      << QStringList{ QStringLiteral("1 2 3") };
     QTest::newRow("one per slide puts the last picture first")
-        << three << PlacementMode::OnePerSlide << QString()
-        << QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")};
+      << three << PlacementMode::OnePerSlide << QString()
+      << QStringList{ QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1") };
     QTest::newRow("x per slide groups three pictures by two")
-        << three << PlacementMode::XPerSlide << QStringLiteral("2")
-        << QStringList{QStringLiteral("3"), QStringLiteral("1 2")};
+      << three << PlacementMode::XPerSlide << QStringLiteral("2")
+      << QStringList{ QStringLiteral("3"), QStringLiteral("1 2") };
     QTest::newRow("x of 3 makes groups in reverse group order")
-        << seven << PlacementMode::XPerSlide << QStringLiteral("3")
-        << QStringList{QStringLiteral("7"), QStringLiteral("4 5 6"), QStringLiteral("1 2 3")};
+      << seven << PlacementMode::XPerSlide << QStringLiteral("3")
+      << QStringList{ QStringLiteral("7"), QStringLiteral("4 5 6"), QStringLiteral("1 2 3") };
     QTest::newRow("x of 2.5 rounds the group up to 3")
-        << seven << PlacementMode::XPerSlide << QStringLiteral("2.5")
-        << QStringList{QStringLiteral("7"), QStringLiteral("4 5 6"), QStringLiteral("1 2 3")};
+      << seven << PlacementMode::XPerSlide << QStringLiteral("2.5")
+      << QStringList{ QStringLiteral("7"), QStringLiteral("4 5 6"), QStringLiteral("1 2 3") };
     QTest::newRow("x of 0 gives one picture per slide")
-        << seven << PlacementMode::XPerSlide << QStringLiteral("0")
-        << QStringList{QStringLiteral("7"), QStringLiteral("6"), QStringLiteral("5"),
-                       QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
-                       QStringLiteral("1")};
+      << seven << PlacementMode::XPerSlide << QStringLiteral("0")
+      << QStringList{ QStringLiteral("7"), QStringLiteral("6"), QStringLiteral("5"),
+                      QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
+                      QStringLiteral("1") };
 }
 
 void InsertionContract::placements()
@@ -200,7 +206,14 @@ void InsertionContract::placements()
     QStringList paths;
     for (const QString& token : pictures)
         paths.append(picturePath(token));
-    runAndCheck(m_makeServer, m_makeProbe, paths, mode, xAnswer, slides, {}, QString(),
+    runAndCheck(m_makeServer,
+                m_makeProbe,
+                paths,
+                mode,
+                xAnswer,
+                slides,
+                {},
+                QString(),
                 [this](const QString& token) { return picturePath(token); });
 }
 
@@ -212,11 +225,11 @@ void InsertionContract::unreadablePictures_data()
     QTest::addColumn<int>("reportStep");
 
     QTest::newRow("broken picture leaves its own slide empty")
-        << QStringLiteral("broken.png") << PlacementMode::OnePerSlide
-        << QStringList{QStringLiteral("3"), QString(), QStringLiteral("1")} << 168;
+      << QStringLiteral("broken.png") << PlacementMode::OnePerSlide
+      << QStringList{ QStringLiteral("3"), QString(), QStringLiteral("1") } << 168;
     QTest::newRow("missing file keeps the cascade going")
-        << QStringLiteral("missing.png") << PlacementMode::AllInFirstSlide
-        << QStringList{QStringLiteral("1 - 3")} << 142;
+      << QStringLiteral("missing.png") << PlacementMode::AllInFirstSlide
+      << QStringList{ QStringLiteral("1 - 3") } << 142;
 }
 
 void InsertionContract::unreadablePictures()
@@ -225,8 +238,16 @@ void InsertionContract::unreadablePictures()
     QFETCH(PlacementMode, mode);
     QFETCH(QStringList, slides);
     QFETCH(int, reportStep);
-    const QStringList paths{picturePath(QStringLiteral("1")), picturePath(bad),
-                            picturePath(QStringLiteral("3"))};
-    runAndCheck(m_makeServer, m_makeProbe, paths, mode, QString(), slides, {reportStep}, bad,
+    const QStringList paths{ picturePath(QStringLiteral("1")),
+                             picturePath(bad),
+                             picturePath(QStringLiteral("3")) };
+    runAndCheck(m_makeServer,
+                m_makeProbe,
+                paths,
+                mode,
+                QString(),
+                slides,
+                { reportStep },
+                bad,
                 [this](const QString& token) { return picturePath(token); });
 }

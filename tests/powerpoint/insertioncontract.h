@@ -14,8 +14,10 @@ class Server;
 // The insertion cases every backend must pass: the engine runs against a
 // server from the factory, and the probe reads the presentation back. The
 // fake runs it in tests/powerpoint; the office backends run it against the
-// real application.
+// real application. Each case takes a new server and ends with it; the
+// pictures are measured with QImageReader, so a QGuiApplication must exist.
 //
+//     QGuiApplication app(argc, argv);
 //     InsertionContract contract(makeServer, makeProbe);
 //     return QTest::qExec(&contract, argc, argv);
 class InsertionContract : public QObject

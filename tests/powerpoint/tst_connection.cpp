@@ -12,10 +12,10 @@ namespace {
 
 const QString Title = QStringLiteral("Varnello Title");
 
-const QString PowerPointWarning = QStringLiteral(
-    "PowerPoint may be open. It is recommended that you close PowerPoint first.\r"
-    "Use Ctrl+Alt+Del > Task Manager > POWERPNT.EXE if necessary.\r\n\r\n"
-    "Would you like to proceed anyway?");
+const QString PowerPointWarning =
+  QStringLiteral("PowerPoint may be open. It is recommended that you close PowerPoint first.\r"
+                 "Use Ctrl+Alt+Del > Task Manager > POWERPNT.EXE if necessary.\r\n\r\n"
+                 "Would you like to proceed anyway?");
 
 void renameToImpress(FakeServer& server)
 {
@@ -50,15 +50,16 @@ void TestConnection::checkInstalled_data()
     QTest::addColumn<QString>("message");
 
     const QString powerPoint = QStringLiteral(
-        "PowerPoint is not installed on this computer. You need to have it installed to use this "
-        "software without error.");
+      "PowerPoint is not installed on this computer. You need to have it installed to use this "
+      "software without error.");
     QTest::newRow("installed application goes on silently") << true << false << false << QString();
     QTest::newRow("missing application ends the program") << false << false << false << powerPoint;
-    QTest::newRow("application lost at start ends the program") << true << true << false << powerPoint;
+    QTest::newRow("application lost at start ends the program")
+      << true << true << false << powerPoint;
     QTest::newRow("message names the office backend")
-        << false << false << true
-        << QStringLiteral("LibreOffice Impress is not installed on this computer. You need to have "
-                          "it installed to use this software without error.");
+      << false << false << true
+      << QStringLiteral("LibreOffice Impress is not installed on this computer. You need to have "
+                        "it installed to use this software without error.");
 }
 
 void TestConnection::checkInstalled()
@@ -71,24 +72,23 @@ void TestConnection::checkInstalled()
     FakeServer server;
     server.installed = installed;
     if (lost)
-        server.failOn(FakeServer::Op::Create, 1, FakeServer::FailureKind::Lost,
-                      QStringLiteral("no answer"));
+        server.failOn(
+          FakeServer::Op::Create, 1, FakeServer::FailureKind::Lost, QStringLiteral("no answer"));
     if (impress)
         renameToImpress(server);
     ScriptedDialogs dialogs;
     dialogs.setApplicationTitle(Title);
     int boxesWhenEnded = -1;
-    CheckPowerPointInstalled(server, dialogs,
-                             [&] { boxesWhenEnded = int(dialogs.shown.size()); });
+    CheckPowerPointInstalled(server, dialogs, [&] { boxesWhenEnded = int(dialogs.shown.size()); });
 
-    QCOMPARE(server.calls, QStringList{QStringLiteral("Create")});
+    QCOMPARE(server.calls, QStringList{ QStringLiteral("Create") });
     QCOMPARE(server.liveApplications, 0); // released at once
     if (message.isEmpty()) {
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(boxesWhenEnded, -1);
         return;
     }
-    QCOMPARE(dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(dialogs.messageTexts(), QStringList{ message });
     QCOMPARE(dialogs.shown.first().caption, Title);
     QCOMPARE(dialogs.shown.first().buttons, Dialogs::Buttons::Ok);
     QCOMPARE(boxesWhenEnded, 1); // the program ends after the box was closed
@@ -107,15 +107,15 @@ void TestConnection::isRunning_data()
     QTest::newRow("nothing running") << false << genuine << -1 << none << false;
     QTest::newRow("genuine name running") << true << genuine << -1 << none << true;
     QTest::newRow("name differing in case only is not running")
-        << true << QStringLiteral("Microsoft Powerpoint") << -1 << none << false;
+      << true << QStringLiteral("Microsoft Powerpoint") << -1 << none << false;
     QTest::newRow("other application is not running")
-        << true << QStringLiteral("Other Show") << -1 << none << false;
+      << true << QStringLiteral("Other Show") << -1 << none << false;
     QTest::newRow("failing attach gives false")
-        << true << genuine << int(FakeServer::Op::Attach) << FakeServer::FailureKind::Error << false;
+      << true << genuine << int(FakeServer::Op::Attach) << FakeServer::FailureKind::Error << false;
     QTest::newRow("unreadable name gives false")
-        << true << genuine << int(FakeServer::Op::Name) << FakeServer::FailureKind::Error << false;
+      << true << genuine << int(FakeServer::Op::Name) << FakeServer::FailureKind::Error << false;
     QTest::newRow("frozen application gives false")
-        << true << genuine << int(FakeServer::Op::Name) << FakeServer::FailureKind::Lost << false;
+      << true << genuine << int(FakeServer::Op::Name) << FakeServer::FailureKind::Lost << false;
 }
 
 void TestConnection::isRunning()
@@ -145,17 +145,17 @@ void TestConnection::warn_data()
     QTest::addColumn<bool>("stop");
 
     QTest::newRow("nothing running shows no warning")
-        << false << false << Dialogs::Answer::No << QString() << false;
+      << false << false << Dialogs::Answer::No << QString() << false;
     QTest::newRow("yes goes on") << true << false << Dialogs::Answer::Yes << PowerPointWarning
                                  << false;
-    QTest::newRow("no stops the run") << true << false << Dialogs::Answer::No << PowerPointWarning
-                                      << true;
+    QTest::newRow("no stops the run")
+      << true << false << Dialogs::Answer::No << PowerPointWarning << true;
     QTest::newRow("warning names the office backend")
-        << true << true << Dialogs::Answer::No
-        << QStringLiteral("LibreOffice Impress may be open. It is recommended that you close "
-                          "LibreOffice Impress first.\rUse System Monitor > soffice.bin if "
-                          "necessary.\r\n\r\nWould you like to proceed anyway?")
-        << true;
+      << true << true << Dialogs::Answer::No
+      << QStringLiteral("LibreOffice Impress may be open. It is recommended that you close "
+                        "LibreOffice Impress first.\rUse System Monitor > soffice.bin if "
+                        "necessary.\r\n\r\nWould you like to proceed anyway?")
+      << true;
 }
 
 void TestConnection::warn()
@@ -176,7 +176,7 @@ void TestConnection::warn()
     dialogs.setApplicationTitle(Title);
     dialogs.messageAnswers.enqueue(answer);
     QCOMPARE(WarnPowerPointOpen(server, dialogs), stop);
-    QCOMPARE(dialogs.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(dialogs.messageTexts(), message.isEmpty() ? QStringList() : QStringList{ message });
     if (!message.isEmpty()) {
         QCOMPARE(dialogs.shown.first().caption, Title);
         QCOMPARE(dialogs.shown.first().buttons, Dialogs::Buttons::YesNo);
@@ -200,7 +200,9 @@ void TestConnection::startCreatesAPresentation()
 void TestConnection::startPassesFailuresOn()
 {
     FakeServer server;
-    server.failOn(FakeServer::Op::PresentationsAdd, 1, FakeServer::FailureKind::Error,
+    server.failOn(FakeServer::Op::PresentationsAdd,
+                  1,
+                  FakeServer::FailureKind::Error,
                   QStringLiteral("no presentation"));
     try {
         StartPowerPoint(server);

@@ -52,7 +52,8 @@ public:
     QString slides() const
     {
         QStringList described;
-        for (const FakeServer::Slide& slide : server.presentations.value(server.activePresentation).slides) {
+        for (const FakeServer::Slide& slide :
+             server.presentations.value(server.activePresentation).slides) {
             QStringList names;
             for (const FakeServer::Shape& shape : slide.shapes)
                 names.append(QFileInfo(shape.fileName).fileName());
@@ -91,9 +92,9 @@ void TestForm1Insertion::startUpEndsWithoutTheApplication()
     QCOMPARE(f.endCalls, installed ? 0 : 1);
     QCOMPARE(f.dialogs.messageTexts(),
              installed ? QStringList()
-                       : QStringList{QStringLiteral(
-                             "PowerPoint is not installed on this computer. You need to have it "
-                             "installed to use this software without error.")});
+                       : QStringList{ QStringLiteral(
+                           "PowerPoint is not installed on this computer. You need to have it "
+                           "installed to use this software without error.") });
     if (!installed)
         QCOMPARE(f.dialogs.shown.first().caption, QStringLiteral("Varnello"));
 }
@@ -133,7 +134,7 @@ void TestForm1Insertion::clickInsertsThePictures()
     QCOMPARE(progressValue, 66);
     QCOMPARE(f.server.callCount(FakeServer::Op::Create), 2); // start-up check and one run
     QCOMPARE(f.slides(), QStringLiteral("c.png | b.png | a.png"));
-    QCOMPARE(f.dialogs.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{ QStringLiteral("Done.") });
     QCOMPARE(f.window->MousePointer(), 0);
     QCOMPARE(f.window->progressBar()->value(), 0);
     QCOMPARE(f.window->progressBar()->text(), QStringLiteral("Progress Bar"));
@@ -147,13 +148,16 @@ void TestForm1Insertion::lostApplicationLeavesAUsableWindow()
     f.window->Form_Load();
     f.addPicture(QStringLiteral("a.png"), 30);
     f.addPicture(QStringLiteral("b.png"), 40);
-    f.server.failOn(FakeServer::Op::AddPicture, 2, FakeServer::FailureKind::Lost,
+    f.server.failOn(FakeServer::Op::AddPicture,
+                    2,
+                    FakeServer::FailureKind::Lost,
                     QStringLiteral("The office stopped answering"));
     QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
 
     QCOMPARE(f.dialogs.messageTexts(),
-             QStringList{ErrorReportText(QStringLiteral("The office stopped answering"),
-                                         ProcedurePath::PushButton2_Click, 142)});
+             QStringList{ ErrorReportText(QStringLiteral("The office stopped answering"),
+                                          ProcedurePath::PushButton2_Click,
+                                          142) });
     QCOMPARE(f.window->MousePointer(), 0);
     QCOMPARE(f.window->progressBar()->text(), QStringLiteral("Progress Bar"));
     QVERIFY(!f.window->InsertRunning());

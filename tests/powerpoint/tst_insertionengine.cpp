@@ -80,10 +80,10 @@ private:
 void TestInsertionEngine::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    const QStringList names{QStringLiteral("a"),  QStringLiteral("b"),  QStringLiteral("c"),
-                            QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
-                            QStringLiteral("p4"), QStringLiteral("p5"), QStringLiteral("p6"),
-                            QStringLiteral("p7")};
+    const QStringList names{ QStringLiteral("a"),  QStringLiteral("b"),  QStringLiteral("c"),
+                             QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
+                             QStringLiteral("p4"), QStringLiteral("p5"), QStringLiteral("p6"),
+                             QStringLiteral("p7") };
     int width = 20;
     for (const QString& name : names)
         WritePicture(m_folder.filePath(name + QStringLiteral(".png")), QSize(width += 4, 16), 3780);
@@ -98,12 +98,13 @@ void TestInsertionEngine::fill(RecordingHost& host, const QStringList& names) co
 QString TestInsertionEngine::calls(const FakeServer& server) const
 {
     return server.calls.join(QStringLiteral(" | "))
-        .replace(m_folder.path() + QLatin1Char('/'), QString());
+      .replace(m_folder.path() + QLatin1Char('/'), QString());
 }
 
 void TestInsertionEngine::queueAnswer(RecordingHost& host, const QString& answer)
 {
-    host.scripted.inputAnswers.enqueue(answer == Cancel ? QString() : answer + QString(QLatin1String("")));
+    host.scripted.inputAnswers.enqueue(answer == Cancel ? QString()
+                                                        : answer + QString(QLatin1String("")));
 }
 
 QString TestInsertionEngine::slides(const FakeServer& server, bool withPlaces)
@@ -140,7 +141,7 @@ void TestInsertionEngine::emptyListSaysNoFilesAdded()
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
 
-    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("No files added.")});
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("No files added.") });
     QVERIFY(host.scripted.shown.first().caption.isEmpty()); // the application title
     QVERIFY(server.calls.isEmpty());
     QVERIFY(host.pointerHistory.isEmpty());
@@ -153,8 +154,10 @@ void TestInsertionEngine::warning_data()
     QTest::addColumn<Dialogs::Answer>("answer");
     QTest::addColumn<QString>("expectedSlides");
 
-    QTest::newRow("no to the warning ends silently") << Dialogs::Answer::No << QStringLiteral("no presentation");
-    QTest::newRow("yes to the warning goes on") << Dialogs::Answer::Yes << QStringLiteral("a@0,0 b@20,10");
+    QTest::newRow("no to the warning ends silently")
+      << Dialogs::Answer::No << QStringLiteral("no presentation");
+    QTest::newRow("yes to the warning goes on")
+      << Dialogs::Answer::Yes << QStringLiteral("a@0,0 b@20,10");
 }
 
 void TestInsertionEngine::warning()
@@ -165,7 +168,7 @@ void TestInsertionEngine::warning()
     FakeServer server;
     server.running = true;
     RecordingHost host;
-    fill(host, {QStringLiteral("a"), QStringLiteral("b")});
+    fill(host, { QStringLiteral("a"), QStringLiteral("b") });
     host.scripted.messageAnswers.enqueue(answer);
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
@@ -190,32 +193,31 @@ void TestInsertionEngine::placements_data()
     QTest::addColumn<QString>("expectedCalls");
     QTest::addColumn<QString>("expectedSlides");
 
-    const QString start = QStringLiteral(
-        "Attach | Create | PresentationsAdd | SetVisible(-1) | ");
+    const QString start = QStringLiteral("Attach | Create | PresentationsAdd | SetVisible(-1) | ");
     QTest::newRow("all in first slide cascades on one slide")
-        << PlacementMode::AllInFirstSlide << QString()
-        << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
-                                  "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
-                                  "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
-                                  "AddPicture(c.png, 0, -1, 40, 20, -1, -1) | ShapeSelect(-1)")
-        << QStringLiteral("a@0,0 b@20,10 c@40,20");
+      << PlacementMode::AllInFirstSlide << QString()
+      << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
+                                "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
+                                "AddPicture(c.png, 0, -1, 40, 20, -1, -1) | ShapeSelect(-1)")
+      << QStringLiteral("a@0,0 b@20,10 c@40,20");
     QTest::newRow("one per slide puts each new slide first")
-        << PlacementMode::OnePerSlide << QString()
-        << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
-                                  "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
-                                  "SlidesAdd(1, 12) | SlideSelect | "
-                                  "AddPicture(b.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
-                                  "SlidesAdd(1, 12) | SlideSelect | "
-                                  "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
-        << QStringLiteral("c@0,0 | b@0,0 | a@0,0");
+      << PlacementMode::OnePerSlide << QString()
+      << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
+                                "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                "SlidesAdd(1, 12) | SlideSelect | "
+                                "AddPicture(b.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                "SlidesAdd(1, 12) | SlideSelect | "
+                                "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
+      << QStringLiteral("c@0,0 | b@0,0 | a@0,0");
     QTest::newRow("x per slide starts a slide when one is full")
-        << PlacementMode::XPerSlide << QStringLiteral("2")
-        << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
-                                  "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
-                                  "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
-                                  "SlidesAdd(1, 12) | SlideSelect | "
-                                  "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
-        << QStringLiteral("c@0,0 | a@0,0 b@20,10");
+      << PlacementMode::XPerSlide << QStringLiteral("2")
+      << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
+                                "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
+                                "SlidesAdd(1, 12) | SlideSelect | "
+                                "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
+      << QStringLiteral("c@0,0 | a@0,0 b@20,10");
 }
 
 void TestInsertionEngine::placements()
@@ -228,7 +230,7 @@ void TestInsertionEngine::placements()
     FakeServer server;
     RecordingHost host;
     host.mode = mode;
-    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     if (!answer.isNull())
         queueAnswer(host, answer);
     InsertionEngine engine(server, host);
@@ -239,14 +241,16 @@ void TestInsertionEngine::placements()
     QCOMPARE(calls(server), expectedCalls);
     QCOMPARE(slides(server), expectedSlides);
     QVERIFY(server.visible);
-    QCOMPARE(host.progressValues, (QList<int>{33, 66, 100, 0}));
+    QCOMPARE(host.progressValues, (QList<int>{ 33, 66, 100, 0 }));
     QCOMPARE(host.progressTexts,
-             (QStringList{QStringLiteral("Processing: a.png"), QStringLiteral("Processing: b.png"),
-                          QStringLiteral("Processing: c.png"), QStringLiteral("Progress Bar")}));
-    QCOMPARE(host.pointerHistory, (QList<int>{11, 11, 11, 11, 0}));
+             (QStringList{ QStringLiteral("Processing: a.png"),
+                           QStringLiteral("Processing: b.png"),
+                           QStringLiteral("Processing: c.png"),
+                           QStringLiteral("Progress Bar") }));
+    QCOMPARE(host.pointerHistory, (QList<int>{ 11, 11, 11, 11, 0 }));
     QCOMPARE(pointerDuringPump, InsertionHost::BusyPointer);
     QCOMPARE(host.pumps, 3);
-    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     QVERIFY(host.scripted.shown.last().caption.isEmpty());
     QCOMPARE(server.liveApplications, 0); // references released at the end
     verifyIdle(host, engine);
@@ -268,10 +272,10 @@ void TestInsertionEngine::groups_data()
     QTest::newRow("one gives one per slide") << QStringLiteral("1") << english << ones;
     QTest::newRow("negative gives one per slide") << QStringLiteral("-4") << english << ones;
     QTest::newRow("more than the pictures gives one slide")
-        << QStringLiteral("1e1") << english << QStringLiteral("p1 p2 p3 p4 p5 p6 p7");
+      << QStringLiteral("1e1") << english << QStringLiteral("p1 p2 p3 p4 p5 p6 p7");
     QTest::newRow("comma decimal counts its whole part")
-        << QStringLiteral("2,5") << QLocale(QLocale::German, QLocale::Germany)
-        << QStringLiteral("p7 | p5 p6 | p3 p4 | p1 p2");
+      << QStringLiteral("2,5") << QLocale(QLocale::German, QLocale::Germany)
+      << QStringLiteral("p7 | p5 p6 | p3 p4 | p1 p2");
 }
 
 void TestInsertionEngine::groups()
@@ -285,16 +289,21 @@ void TestInsertionEngine::groups()
     FakeServer server;
     RecordingHost host;
     host.mode = PlacementMode::XPerSlide;
-    fill(host, {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
-                QStringLiteral("p4"), QStringLiteral("p5"), QStringLiteral("p6"),
-                QStringLiteral("p7")});
+    fill(host,
+         { QStringLiteral("p1"),
+           QStringLiteral("p2"),
+           QStringLiteral("p3"),
+           QStringLiteral("p4"),
+           QStringLiteral("p5"),
+           QStringLiteral("p6"),
+           QStringLiteral("p7") });
     queueAnswer(host, answer);
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
     QLocale::setDefault(before);
 
     QCOMPARE(slides(server, false), expectedSlides);
-    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
 
 void TestInsertionEngine::xPrompt_data()
@@ -302,15 +311,15 @@ void TestInsertionEngine::xPrompt_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("runs");
 
-    QTest::newRow("empty answer asks again") << QStringList{QString(), QStringLiteral("3")} << true;
+    QTest::newRow("empty answer asks again")
+      << QStringList{ QString(), QStringLiteral("3") } << true;
     QTest::newRow("blank answer asks again")
-        << QStringList{QStringLiteral("   "), QStringLiteral("3")} << true;
+      << QStringList{ QStringLiteral("   "), QStringLiteral("3") } << true;
     QTest::newRow("letters ask again")
-        << QStringList{QStringLiteral("abc"), QStringLiteral("three"), QStringLiteral("3")}
-        << true;
-    QTest::newRow("cancel ends the run") << QStringList{Cancel} << false;
+      << QStringList{ QStringLiteral("abc"), QStringLiteral("three"), QStringLiteral("3") } << true;
+    QTest::newRow("cancel ends the run") << QStringList{ Cancel } << false;
     QTest::newRow("cancel after a wrong answer ends the run")
-        << QStringList{QStringLiteral("x"), Cancel} << false;
+      << QStringList{ QStringLiteral("x"), Cancel } << false;
 }
 
 void TestInsertionEngine::xPrompt()
@@ -321,7 +330,7 @@ void TestInsertionEngine::xPrompt()
     FakeServer server;
     RecordingHost host;
     host.mode = PlacementMode::XPerSlide;
-    fill(host, {QStringLiteral("a"), QStringLiteral("b")});
+    fill(host, { QStringLiteral("a"), QStringLiteral("b") });
     for (const QString& answer : answers)
         queueAnswer(host, answer);
     InsertionEngine engine(server, host);
@@ -338,10 +347,10 @@ void TestInsertionEngine::xPrompt()
     QVERIFY(host.scripted.inputAnswers.isEmpty());
     if (runs) {
         QCOMPARE(slides(server, false), QStringLiteral("a b"));
-        QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     } else {
         QCOMPARE(calls(server), QStringLiteral("Attach")); // no office started
-        QCOMPARE(host.pointerHistory, (QList<int>{11, 0}));
+        QCOMPARE(host.pointerHistory, (QList<int>{ 11, 0 }));
         QVERIFY(host.scripted.messageTexts().isEmpty());
     }
     verifyIdle(host, engine);
@@ -360,7 +369,7 @@ void TestInsertionEngine::pathWithoutSeparator()
 
     QCOMPARE(host.progressTexts.first(), QStringLiteral("Processing: a.png"));
     QCOMPARE(slides(server), QStringLiteral("a@0,0"));
-    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
 
 void TestInsertionEngine::appendedDuringRun_data()
@@ -370,10 +379,10 @@ void TestInsertionEngine::appendedDuringRun_data()
     QTest::addColumn<QString>("expectedSlides");
 
     QTest::newRow("appended entries are not inserted")
-        << PlacementMode::AllInFirstSlide << QString() << QStringLiteral("a@0,0 b@20,10 c@40,20");
+      << PlacementMode::AllInFirstSlide << QString() << QStringLiteral("a@0,0 b@20,10 c@40,20");
     QTest::newRow("a full last slide gets an empty slide after it")
-        << PlacementMode::XPerSlide << QStringLiteral("3")
-        << QStringLiteral(" | a@0,0 b@20,10 c@40,20");
+      << PlacementMode::XPerSlide << QStringLiteral("3")
+      << QStringLiteral(" | a@0,0 b@20,10 c@40,20");
 }
 
 void TestInsertionEngine::appendedDuringRun()
@@ -385,21 +394,21 @@ void TestInsertionEngine::appendedDuringRun()
     FakeServer server;
     RecordingHost host;
     host.mode = mode;
-    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     if (!answer.isNull())
         queueAnswer(host, answer);
     // A drop lands during the first picture.
     host.onPump = [&] {
         if (host.pumps == 1)
-            fill(host, {QStringLiteral("p1")});
+            fill(host, { QStringLiteral("p1") });
     };
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
 
     QCOMPARE(slides(server), expectedSlides);
-    QCOMPARE(host.progressValues, (QList<int>{33, 50, 75, 0}));
+    QCOMPARE(host.progressValues, (QList<int>{ 33, 50, 75, 0 }));
     QCOMPARE(host.list.Count(), 4);
-    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
 
 void TestInsertionEngine::secondClickDuringRunDoesNothing()
@@ -407,7 +416,7 @@ void TestInsertionEngine::secondClickDuringRunDoesNothing()
     FakeServer server;
     RecordingHost host;
     host.mode = PlacementMode::XPerSlide;
-    fill(host, {QStringLiteral("a"), QStringLiteral("b")});
+    fill(host, { QStringLiteral("a"), QStringLiteral("b") });
     queueAnswer(host, QStringLiteral("5"));
     InsertionEngine engine(server, host);
     // Clicks while the X prompt is open and at every picture.
@@ -418,7 +427,7 @@ void TestInsertionEngine::secondClickDuringRunDoesNothing()
     QCOMPARE(server.callCount(FakeServer::Op::Create), 1);
     QCOMPARE(server.callCount(FakeServer::Op::Attach), 1);
     QCOMPARE(slides(server, false), QStringLiteral("a b"));
-    QCOMPARE(host.scripted.messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     verifyIdle(host, engine);
 }
 
@@ -432,29 +441,29 @@ void TestInsertionEngine::singleFailures_data()
 
     using Op = FakeServer::Op;
     QTest::newRow("failing picture keeps the cascade")
-        << PlacementMode::AllInFirstSlide << Op::AddPicture << 2 << QList<int>{142}
-        << QStringLiteral("a@0,0 c@40,20");
+      << PlacementMode::AllInFirstSlide << Op::AddPicture << 2 << QList<int>{ 142 }
+      << QStringLiteral("a@0,0 c@40,20");
     QTest::newRow("failing picture leaves its slide empty")
-        << PlacementMode::OnePerSlide << Op::AddPicture << 2 << QList<int>{168}
-        << QStringLiteral("c@0,0 |  | a@0,0");
+      << PlacementMode::OnePerSlide << Op::AddPicture << 2 << QList<int>{ 168 }
+      << QStringLiteral("c@0,0 |  | a@0,0");
     QTest::newRow("failing picture in a group")
-        << PlacementMode::XPerSlide << Op::AddPicture << 1 << QList<int>{192}
-        << QStringLiteral("c@0,0 | b@20,10");
+      << PlacementMode::XPerSlide << Op::AddPicture << 1 << QList<int>{ 192 }
+      << QStringLiteral("c@0,0 | b@20,10");
     QTest::newRow("failing shape selection keeps the picture")
-        << PlacementMode::AllInFirstSlide << Op::ShapeSelect << 1 << QList<int>{142}
-        << QStringLiteral("a@0,0 b@20,10 c@40,20");
+      << PlacementMode::AllInFirstSlide << Op::ShapeSelect << 1 << QList<int>{ 142 }
+      << QStringLiteral("a@0,0 b@20,10 c@40,20");
     QTest::newRow("failing show goes on")
-        << PlacementMode::OnePerSlide << Op::SetVisible << 1 << QList<int>{118}
-        << QStringLiteral("c@0,0 | b@0,0 | a@0,0");
+      << PlacementMode::OnePerSlide << Op::SetVisible << 1 << QList<int>{ 118 }
+      << QStringLiteral("c@0,0 | b@0,0 | a@0,0");
     QTest::newRow("failing slide add puts the picture on the last slide")
-        << PlacementMode::OnePerSlide << Op::SlidesAdd << 2 << QList<int>{164}
-        << QStringLiteral("c@0,0 | a@0,0 b@0,0");
+      << PlacementMode::OnePerSlide << Op::SlidesAdd << 2 << QList<int>{ 164 }
+      << QStringLiteral("c@0,0 | a@0,0 b@0,0");
     QTest::newRow("failing slide select puts the picture on the selected slide")
-        << PlacementMode::OnePerSlide << Op::SlideSelect << 2 << QList<int>{166}
-        << QStringLiteral("c@0,0 |  | a@0,0 b@0,0");
+      << PlacementMode::OnePerSlide << Op::SlideSelect << 2 << QList<int>{ 166 }
+      << QStringLiteral("c@0,0 |  | a@0,0 b@0,0");
     QTest::newRow("failing first slide leaves nothing to insert on")
-        << PlacementMode::AllInFirstSlide << Op::SlidesAdd << 1 << QList<int>{126, 128, 142, 142, 142}
-        << QString();
+      << PlacementMode::AllInFirstSlide << Op::SlidesAdd << 1
+      << QList<int>{ 126, 128, 142, 142, 142 } << QString();
 }
 
 void TestInsertionEngine::singleFailures()
@@ -469,7 +478,7 @@ void TestInsertionEngine::singleFailures()
     server.failOn(op, nth, FakeServer::FailureKind::Error, Injected);
     RecordingHost host;
     host.mode = mode;
-    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     queueAnswer(host, QStringLiteral("2"));
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
@@ -496,17 +505,28 @@ void TestInsertionEngine::lostApplication_data()
     using Op = FakeServer::Op;
     const auto lost = FakeServer::FailureKind::Lost;
     const auto error = FakeServer::FailureKind::Error;
-    QTest::newRow("office cannot be started") << PlacementMode::OnePerSlide << Op::Create << 1 << error << 116;
-    QTest::newRow("office lost while starting") << PlacementMode::OnePerSlide << Op::Create << 1 << lost << 116;
-    QTest::newRow("no new presentation") << PlacementMode::OnePerSlide << Op::PresentationsAdd << 1 << error << 116;
-    QTest::newRow("office lost when shown") << PlacementMode::OnePerSlide << Op::SetVisible << 1 << lost << 118;
-    QTest::newRow("office lost at the first slide") << PlacementMode::AllInFirstSlide << Op::SlidesAdd << 1 << lost << 126;
-    QTest::newRow("office lost at a picture") << PlacementMode::AllInFirstSlide << Op::AddPicture << 2 << lost << 142;
-    QTest::newRow("office lost adding a slide") << PlacementMode::OnePerSlide << Op::SlidesAdd << 2 << lost << 164;
-    QTest::newRow("office lost selecting a slide") << PlacementMode::OnePerSlide << Op::SlideSelect << 3 << lost << 166;
-    QTest::newRow("presentation closed at the last picture") << PlacementMode::OnePerSlide << Op::ShapeSelect << 3 << lost << 168;
-    QTest::newRow("office lost in a group") << PlacementMode::XPerSlide << Op::AddPicture << 3 << lost << 192;
-    QTest::newRow("office lost starting the next group") << PlacementMode::XPerSlide << Op::SlidesAdd << 2 << lost << 202;
+    QTest::newRow("office cannot be started")
+      << PlacementMode::OnePerSlide << Op::Create << 1 << error << 116;
+    QTest::newRow("office lost while starting")
+      << PlacementMode::OnePerSlide << Op::Create << 1 << lost << 116;
+    QTest::newRow("no new presentation")
+      << PlacementMode::OnePerSlide << Op::PresentationsAdd << 1 << error << 116;
+    QTest::newRow("office lost when shown")
+      << PlacementMode::OnePerSlide << Op::SetVisible << 1 << lost << 118;
+    QTest::newRow("office lost at the first slide")
+      << PlacementMode::AllInFirstSlide << Op::SlidesAdd << 1 << lost << 126;
+    QTest::newRow("office lost at a picture")
+      << PlacementMode::AllInFirstSlide << Op::AddPicture << 2 << lost << 142;
+    QTest::newRow("office lost adding a slide")
+      << PlacementMode::OnePerSlide << Op::SlidesAdd << 2 << lost << 164;
+    QTest::newRow("office lost selecting a slide")
+      << PlacementMode::OnePerSlide << Op::SlideSelect << 3 << lost << 166;
+    QTest::newRow("presentation closed at the last picture")
+      << PlacementMode::OnePerSlide << Op::ShapeSelect << 3 << lost << 168;
+    QTest::newRow("office lost in a group")
+      << PlacementMode::XPerSlide << Op::AddPicture << 3 << lost << 192;
+    QTest::newRow("office lost starting the next group")
+      << PlacementMode::XPerSlide << Op::SlidesAdd << 2 << lost << 202;
 }
 
 void TestInsertionEngine::lostApplication()
@@ -526,13 +546,13 @@ void TestInsertionEngine::lostApplication()
     };
     RecordingHost host;
     host.mode = mode;
-    fill(host, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     queueAnswer(host, QStringLiteral("2"));
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
 
     // One report, nothing asked of the office after the failure, no "Done.".
-    QCOMPARE(host.scripted.messageTexts(), QStringList{report(step)});
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ report(step) });
     QCOMPARE(server.calls.size(), callsAtFailure);
     QCOMPARE(server.liveApplications, 0);
     verifyIdle(host, engine);
@@ -543,7 +563,7 @@ void TestInsertionEngine::lostApplication()
     FakeServer reference;
     RecordingHost referenceHost;
     referenceHost.mode = mode;
-    fill(referenceHost, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fill(referenceHost, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     queueAnswer(referenceHost, QStringLiteral("2"));
     InsertionEngine(reference, referenceHost).PushButton2_Click();
 
