@@ -126,7 +126,7 @@ bool toText(VARIANT* value, std::wstring& text)
     return true;
 }
 
-HRESULT raise(EXCEPINFO* exception, HRESULT code, const std::wstring& description)
+HRESULT serverException(EXCEPINFO* exception, HRESULT code, const std::wstring& description)
 {
     if (!exception)
         return code;
@@ -281,7 +281,7 @@ HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id, REFIID iid, LCID, WORD f
         m_state.plannedFailure(std::wstring(kindName(m_kind)) + L"." + member->name, description);
     if (planned != S_OK) {
         m_state.record(entry + L" [failed]");
-        return description.empty() ? planned : raise(exception, planned, description);
+        return description.empty() ? planned : serverException(exception, planned, description);
     }
     m_state.record(entry);
     return act(member->name, slots, result, exception);
@@ -335,12 +335,12 @@ HRESULT FakeObject::act(const std::wstring& member, const std::vector<VARIANT*>&
             }
         } else if (member == L"ActivePresentation") {
             if (!m_state.hasPresentation)
-                return raise(exception, invalid,
+                return serverException(exception, invalid,
                              L"Application.ActivePresentation : Invalid request.  There is no active presentation.");
             returnObject(result, Kind::Presentation);
         } else if (member == L"ActiveWindow") {
             if (!m_state.hasPresentation)
-                return raise(exception, invalid,
+                return serverException(exception, invalid,
                              L"Application.ActiveWindow : Invalid request.  There are no currently active document windows.");
             returnObject(result, Kind::DocumentWindow);
         }
@@ -358,9 +358,9 @@ HRESULT FakeObject::act(const std::wstring& member, const std::vector<VARIANT*>&
         long index = 0;
         long layout = 0;
         if (!toLong(arguments[0], index) || !toLong(arguments[1], layout))
-            return raise(exception, invalid, L"Slides.Add : Invalid request.  Index and Layout are required.");
+            return serverException(exception, invalid, L"Slides.Add : Invalid request.  Index and Layout are required.");
         if (index < 1 || static_cast<size_t>(index) > m_state.slides.size() + 1)
-            return raise(exception, invalid, L"Slides.Add : Integer out of range.");
+            return serverException(exception, invalid, L"Slides.Add : Integer out of range.");
         const int id = m_state.nextSlideId++;
         m_state.slides.insert(m_state.slides.begin() + (index - 1), FakePowerPoint::Slide{id, {}});
         returnObject(result, Kind::Slide, id);
@@ -368,7 +368,7 @@ HRESULT FakeObject::act(const std::wstring& member, const std::vector<VARIANT*>&
     }
     case Kind::Slide:
         if (!slide(m_slideId))
-            return raise(exception, invalid, L"Slide (unknown member) : Object does not exist.");
+            return serverException(exception, invalid, L"Slide (unknown member) : Object does not exist.");
         m_state.selectedSlide = m_slideId;
         return S_OK;
     case Kind::DocumentWindow:
@@ -376,7 +376,7 @@ HRESULT FakeObject::act(const std::wstring& member, const std::vector<VARIANT*>&
         return S_OK;
     case Kind::Selection:
         if (!slide(m_state.selectedSlide))
-            return raise(exception, invalid,
+            return serverException(exception, invalid,
                          L"Selection.SlideRange : Invalid request.  Nothing appropriate is currently selected.");
         returnObject(result, Kind::SlideRange, m_state.selectedSlide);
         return S_OK;
@@ -390,10 +390,10 @@ HRESULT FakeObject::act(const std::wstring& member, const std::vector<VARIANT*>&
         if (!toText(arguments[0], picture.fileName) || !toLong(arguments[1], link)
             || !toLong(arguments[2], save) || !toFloat(arguments[3], picture.left)
             || !toFloat(arguments[4], picture.top))
-            return raise(exception, invalid, L"Shapes.AddPicture : Invalid request.  A required argument is missing.");
+            return serverException(exception, invalid, L"Shapes.AddPicture : Invalid request.  A required argument is missing.");
         FakePowerPoint::Slide* target = slide(m_slideId);
         if (!target)
-            return raise(exception, invalid, L"Shapes.AddPicture : Object does not exist.");
+            return serverException(exception, invalid, L"Shapes.AddPicture : Object does not exist.");
         target->pictures.push_back(picture);
         returnObject(result, Kind::Shape, m_slideId);
         return S_OK;
