@@ -32,7 +32,8 @@ std::optional<CursorHeader> readCursorHeader(const QString& path)
     const uchar* entry = bytes + 6;
     CursorHeader header;
     header.size = QSize(entry[0] == 0 ? 256 : entry[0], entry[1] == 0 ? 256 : entry[1]);
-    header.hotSpot = QPoint(qFromLittleEndian<quint16>(entry + 4), qFromLittleEndian<quint16>(entry + 6));
+    header.hotSpot =
+      QPoint(qFromLittleEndian<quint16>(entry + 4), qFromLittleEndian<quint16>(entry + 6));
     return header;
 }
 

@@ -4,7 +4,7 @@
 #include "app/picturelistview.h"
 
 ListReorderView::ListReorderView(PictureListView& view, const QString& programFolder)
-    : m_view(view), m_programFolder(programFolder)
+  : m_view(view), m_programFolder(programFolder)
 {
 }
 
@@ -32,9 +32,8 @@ int ListReorderView::rowHeight() const
 {
     // Rows are of uniform height; an empty list has none to measure.
     const QAbstractItemModel* model = m_view.model();
-    const int measured = model && model->rowCount() > 0
-                             ? m_view.visualRect(model->index(0, 0)).height()
-                             : 0;
+    const int measured =
+      model && model->rowCount() > 0 ? m_view.visualRect(model->index(0, 0)).height() : 0;
     return measured > 0 ? measured : m_view.fontMetrics().height();
 }
 
@@ -42,7 +41,7 @@ void ListReorderView::ShowDragPointer()
 {
     // Read anew every time, so a replaced file shows at the next click.
     const std::optional<QCursor> cursor =
-        LoadCursorFile(m_programFolder + QStringLiteral("/drag.ico"));
+      LoadCursorFile(m_programFolder + QStringLiteral("/drag.ico"));
     m_view.viewport()->setCursor(cursor ? *cursor : QCursor(Qt::ClosedHandCursor));
 }
 

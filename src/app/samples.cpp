@@ -19,13 +19,15 @@ const QChar PathJoiner = QLatin1Char('|');
 } // namespace
 
 const QString Samples::OpenFolderQuestion = QStringLiteral(
-    "Would you like this software to open the folder where these sample files are stored (so "
-    "that you can view them before working with them)?");
+  "Would you like this software to open the folder where these sample files are stored (so "
+  "that you can view them before working with them)?");
 
-Samples::Samples(SettingsStore& settings, FileSystem& fileSystem, Dialogs& dialogs,
+Samples::Samples(SettingsStore& settings,
+                 FileSystem& fileSystem,
+                 Dialogs& dialogs,
                  const QString& programFolder)
-    : m_settings(settings), m_fileSystem(fileSystem), m_dialogs(dialogs),
-      m_programFolder(programFolder)
+  : m_settings(settings), m_fileSystem(fileSystem), m_dialogs(dialogs),
+    m_programFolder(programFolder)
 {
 }
 
@@ -57,15 +59,15 @@ void Samples::BuildSampleList()
 void Samples::LoadSampleFiles(PictureList& list)
 {
     const QString recorded =
-        UnscrambleText(m_settings.GetSetting(SnapshotKey, QStringLiteral("False")));
-    const QStringList parts =
-        recorded.isEmpty() ? QStringList() : recorded.split(PathJoiner);
+      UnscrambleText(m_settings.GetSetting(SnapshotKey, QStringLiteral("False")));
+    const QStringList parts = recorded.isEmpty() ? QStringList() : recorded.split(PathJoiner);
     for (const QString& path : parts) {
         if (FileExists(path, m_fileSystem) && !ListContains(list, path))
             list.AppendPath(path);
     }
-    if (m_dialogs.message(OpenFolderQuestion, QString(), Dialogs::Buttons::YesNo,
-                          Dialogs::Icon::None) == Dialogs::Answer::Yes) {
+    if (m_dialogs.message(
+          OpenFolderQuestion, QString(), Dialogs::Buttons::YesNo, Dialogs::Icon::None) ==
+        Dialogs::Answer::Yes) {
         m_dialogs.openFolder(samplesFolder());
     }
 }

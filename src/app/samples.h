@@ -13,7 +13,9 @@ class SettingsStore;
 class Samples
 {
 public:
-    Samples(SettingsStore& settings, FileSystem& fileSystem, Dialogs& dialogs,
+    Samples(SettingsStore& settings,
+            FileSystem& fileSystem,
+            Dialogs& dialogs,
             const QString& programFolder);
 
     // Records the full path of every file in the Samples folder, in the order

@@ -4,7 +4,7 @@
 #include "picturelist/reorderview.h"
 
 Reorder::Reorder(PictureList& list, ReorderView& view, std::function<bool()> isBusy)
-    : m_list(list), m_view(view), m_isBusy(std::move(isBusy))
+  : m_list(list), m_view(view), m_isBusy(std::move(isBusy))
 {
 }
 

@@ -53,8 +53,12 @@ public:
     void release(const QPoint& at) { QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at); }
     void moveHeld(const QPoint& at)
     {
-        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove,
+                         at,
+                         viewport()->mapToGlobal(at),
+                         Qt::NoButton,
+                         Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(viewport(), &move);
     }
 
@@ -140,15 +144,15 @@ private Q_SLOTS:
 
         const QString five = u"A,B,C,D,E"_s;
         QTest::newRow("slow drag down carries A past B and C to D")
-            << five << 1 << QList<int>{2, 3, 4} << u"B,C,D,A,E"_s << 4;
+          << five << 1 << QList<int>{ 2, 3, 4 } << u"B,C,D,A,E"_s << 4;
         QTest::newRow("jump from A straight onto D exchanges the two")
-            << five << 1 << QList<int>{4} << u"D,B,C,A,E"_s << 4;
+          << five << 1 << QList<int>{ 4 } << u"D,B,C,A,E"_s << 4;
         QTest::newRow("slow drag up carries E to B")
-            << five << 5 << QList<int>{4, 3, 2} << u"A,E,B,C,D"_s << 2;
+          << five << 5 << QList<int>{ 4, 3, 2 } << u"A,E,B,C,D"_s << 2;
         QTest::newRow("jump onto an equal text changes nothing")
-            << u"A,B,A,C"_s << 1 << QList<int>{3} << u"A,B,A,C"_s << 1;
+          << u"A,B,A,C"_s << 1 << QList<int>{ 3 } << u"A,B,A,C"_s << 1;
         QTest::newRow("moving on from the equal text onto C exchanges with C")
-            << u"A,B,A,C"_s << 1 << QList<int>{3, 4} << u"C,B,A,A"_s << 4;
+          << u"A,B,A,C"_s << 1 << QList<int>{ 3, 4 } << u"C,B,A,A"_s << 4;
     }
 
     // Press on an entry, move with the button held, release: the texts are

@@ -49,7 +49,7 @@ public:
     QString snapshot() const { return settings.GetSetting(u"Snapshot"_s, u"<absent>"_s); }
 
     // Listed in natural order, the order the directory search gives.
-    const QStringList names{u"1 dawn.png"_s, u"2 noon.jpg"_s, u"10 dusk.gif"_s};
+    const QStringList names{ u"1 dawn.png"_s, u"2 noon.jpg"_s, u"10 dusk.gif"_s };
     QTemporaryDir dir;
     QString programFolder;
     ScriptedDialogs dialogs;
@@ -72,7 +72,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // null: the key was never written
         QTest::addColumn<bool>("recorded");
         QTest::newRow("first start records the samples") << QString() << true;
-        QTest::newRow("a stored empty text is recorded again") << QString(QLatin1String("")) << true;
+        QTest::newRow("a stored empty text is recorded again")
+          << QString(QLatin1String("")) << true;
         QTest::newRow("a stored list is kept") << ScrambleText(u"/elsewhere/x.png"_s) << false;
     }
 
@@ -103,8 +104,8 @@ private Q_SLOTS:
         QTest::mouseClick(f.window->pushButton(7), Qt::LeftButton);
 
         QCOMPARE(f.window->pictureList().texts(),
-                 QStringList{u"/pictures/first.png"_s} + f.samplePaths());
-        QCOMPARE(f.dialogs.messageTexts(), QStringList{Samples::OpenFolderQuestion});
+                 QStringList{ u"/pictures/first.png"_s } + f.samplePaths());
+        QCOMPARE(f.dialogs.messageTexts(), QStringList{ Samples::OpenFolderQuestion });
         QVERIFY(f.window->option(2)->isChecked());
         QVERIFY(!f.window->option(1)->isChecked() && !f.window->option(3)->isChecked());
     }
@@ -136,9 +137,10 @@ private Q_SLOTS:
         f.window->PushButton7_Click();
 
         QCOMPARE(f.dialogs.messageTexts(),
-                 (QStringList{Samples::OpenFolderQuestion,
-                              ErrorReportText(u"The question could not be asked"_s,
-                                              ProcedurePath::PushButton7_Click, 100)}));
+                 (QStringList{ Samples::OpenFolderQuestion,
+                               ErrorReportText(u"The question could not be asked"_s,
+                                               ProcedurePath::PushButton7_Click,
+                                               100) }));
         QCOMPARE(f.window->pictureList().texts(), f.samplePaths());
         QVERIFY(f.window->option(2)->isChecked());
     }

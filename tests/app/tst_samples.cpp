@@ -15,9 +15,8 @@ class SamplesFixture
 {
 public:
     SamplesFixture()
-        : settings(dir.filePath(u"Kelmaro.ini"_s)),
-          programFolder(dir.filePath(u"program"_s)),
-          samples(settings, nativeFileSystem(), dialogs, programFolder)
+      : settings(dir.filePath(u"Kelmaro.ini"_s)), programFolder(dir.filePath(u"program"_s)),
+        samples(settings, nativeFileSystem(), dialogs, programFolder)
     {
     }
 
@@ -34,7 +33,6 @@ public:
         }
         return true;
     }
-
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -53,15 +51,16 @@ private Q_SLOTS:
     void buildRecordsEveryFileScrambled()
     {
         SamplesFixture f;
-        QVERIFY(f.makeSamples({u"b10.jpg"_s, u"b2.png"_s, u".hidden"_s, u"notes.txt"_s}));
+        QVERIFY(f.makeSamples({ u"b10.jpg"_s, u"b2.png"_s, u".hidden"_s, u"notes.txt"_s }));
         QVERIFY(QDir().mkpath(f.samplePath(u"subfolder"_s)));
 
         f.samples.BuildSampleList();
 
-        const QString expected = QStringList{f.samplePath(u".hidden"_s), f.samplePath(u"b2.png"_s),
-                                             f.samplePath(u"b10.jpg"_s),
-                                             f.samplePath(u"notes.txt"_s)}
-                                     .join(u'|');
+        const QString expected = QStringList{ f.samplePath(u".hidden"_s),
+                                              f.samplePath(u"b2.png"_s),
+                                              f.samplePath(u"b10.jpg"_s),
+                                              f.samplePath(u"notes.txt"_s) }
+                                   .join(u'|');
         QCOMPARE(f.settings.GetSetting(u"Snapshot"_s, u"<absent>"_s), ScrambleText(expected));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -92,22 +91,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listedFirst"); // entries in the list before the press
         QTest::addColumn<QStringList>("expected");    // the list after the press
 
-        const QStringList three{u"a.png"_s, u"b.jpg"_s, u"c.gif"_s};
+        const QStringList three{ u"a.png"_s, u"b.jpg"_s, u"c.gif"_s };
         QTest::newRow("appends every recorded file in order")
-            << three << QStringList{} << QStringList{} << QStringList{u"@a.png"_s, u"@b.jpg"_s, u"@c.gif"_s};
+          << three << QStringList{} << QStringList{}
+          << QStringList{ u"@a.png"_s, u"@b.jpg"_s, u"@c.gif"_s };
         QTest::newRow("appends after the entries already listed")
-            << three << QStringList{} << QStringList{u"/x/first.png"_s}
-            << QStringList{u"/x/first.png"_s, u"@a.png"_s, u"@b.jpg"_s, u"@c.gif"_s};
+          << three << QStringList{} << QStringList{ u"/x/first.png"_s }
+          << QStringList{ u"/x/first.png"_s, u"@a.png"_s, u"@b.jpg"_s, u"@c.gif"_s };
         QTest::newRow("skips a deleted sample and keeps the order of the rest")
-            << three << QStringList{u"b.jpg"_s} << QStringList{} << QStringList{u"@a.png"_s, u"@c.gif"_s};
+          << three << QStringList{ u"b.jpg"_s } << QStringList{}
+          << QStringList{ u"@a.png"_s, u"@c.gif"_s };
         QTest::newRow("appends nothing that is already listed")
-            << three << QStringList{} << QStringList{u"@b.jpg"_s, u"@a.png"_s, u"@c.gif"_s}
-            << QStringList{u"@b.jpg"_s, u"@a.png"_s, u"@c.gif"_s};
+          << three << QStringList{} << QStringList{ u"@b.jpg"_s, u"@a.png"_s, u"@c.gif"_s }
+          << QStringList{ u"@b.jpg"_s, u"@a.png"_s, u"@c.gif"_s };
         QTest::newRow("a listed path differing only in case counts as different")
-            << QStringList{u"a.png"_s} << QStringList{} << QStringList{u"@A.PNG"_s}
-            << QStringList{u"@A.PNG"_s, u"@a.png"_s};
+          << QStringList{ u"a.png"_s } << QStringList{} << QStringList{ u"@A.PNG"_s }
+          << QStringList{ u"@A.PNG"_s, u"@a.png"_s };
         QTest::newRow("an empty Samples folder appends nothing")
-            << QStringList{} << QStringList{} << QStringList{} << QStringList{};
+          << QStringList{} << QStringList{} << QStringList{} << QStringList{};
     }
 
     // Every press asks whether to open the folder, also when nothing was added.
@@ -147,14 +148,14 @@ private Q_SLOTS:
     void pressingTwiceAppendsOnceAndAsksTwice()
     {
         SamplesFixture f;
-        QVERIFY(f.makeSamples({u"a.png"_s, u"b.png"_s}));
+        QVERIFY(f.makeSamples({ u"a.png"_s, u"b.png"_s }));
         f.samples.BuildSampleList();
         PictureList list;
         f.samples.LoadSampleFiles(list);
         f.samples.LoadSampleFiles(list);
-        QCOMPARE(list.texts(), (QStringList{f.samplePath(u"a.png"_s), f.samplePath(u"b.png"_s)}));
+        QCOMPARE(list.texts(), (QStringList{ f.samplePath(u"a.png"_s), f.samplePath(u"b.png"_s) }));
         QCOMPARE(f.dialogs.messageTexts(),
-                 (QStringList{Samples::OpenFolderQuestion, Samples::OpenFolderQuestion}));
+                 (QStringList{ Samples::OpenFolderQuestion, Samples::OpenFolderQuestion }));
     }
 
     // A stored value that is absent reads as "False", is unscrambled and split
@@ -165,7 +166,7 @@ private Q_SLOTS:
         PictureList list;
         f.samples.LoadSampleFiles(list);
         QCOMPARE(list.Count(), 0);
-        QCOMPARE(f.dialogs.messageTexts(), QStringList{Samples::OpenFolderQuestion});
+        QCOMPARE(f.dialogs.messageTexts(), QStringList{ Samples::OpenFolderQuestion });
     }
 
     void answerOpensTheSamplesFolder_data()
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QFETCH(Dialogs::Answer, answer);
         QFETCH(bool, opens);
         SamplesFixture f;
-        QVERIFY(f.makeSamples({u"a.png"_s}));
+        QVERIFY(f.makeSamples({ u"a.png"_s }));
         f.samples.BuildSampleList();
         f.dialogs.messageAnswers.enqueue(answer);
         PictureList list;
@@ -192,7 +193,7 @@ private Q_SLOTS:
             if (box.kind == ScriptedDialogs::Shown::OpenFolder)
                 openedFolders.append(box.text);
         }
-        QCOMPARE(openedFolders, opens ? QStringList{f.samplePath(QString())} : QStringList{});
+        QCOMPARE(openedFolders, opens ? QStringList{ f.samplePath(QString()) } : QStringList{});
     }
 };
 

@@ -49,7 +49,7 @@ public:
     // The middle of a visible row, in the list's mouse coordinates.
     QPoint pointOnRow(int position) const
     {
-        return {40, (position - topRow - 1) * RowHeight + RowHeight / 2};
+        return { 40, (position - topRow - 1) * RowHeight + RowHeight / 2 };
     }
 
     int topRow = 0;
@@ -92,7 +92,10 @@ private:
     //   up        the button goes up
     //   delete:N  entry N leaves the list
     //   moveDown  the "Move Down" button
-    static void play(Reorder& reorder, PictureList& list, FakeView& view, ScriptedDialogs& dialogs,
+    static void play(Reorder& reorder,
+                     PictureList& list,
+                     FakeView& view,
+                     ScriptedDialogs& dialogs,
                      const QStringList& script)
     {
         for (const QString& step : script) {
@@ -107,7 +110,7 @@ private:
             } else if (verb == u"move") {
                 reorder.MouseMove(view.pointOnRow(n));
             } else if (verb == u"moveOff") {
-                reorder.MouseMove({40, list.Count() * FakeView::RowHeight + 5});
+                reorder.MouseMove({ 40, list.Count() * FakeView::RowHeight + 5 });
             } else if (verb == u"up") {
                 reorder.MouseUp();
             } else if (verb == u"delete") {
@@ -134,31 +137,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("focus");
 
         QTest::newRow("move up swaps with the upper neighbour")
-            << u"A,B,C,D"_s << 3 << true << false << u"A,C,B,D"_s << 2 << u"2"_s << 1;
+          << u"A,B,C,D"_s << 3 << true << false << u"A,C,B,D"_s << 2 << u"2"_s << 1;
         QTest::newRow("move down swaps with the lower neighbour")
-            << u"A,B,C,D"_s << 3 << false << false << u"A,B,D,C"_s << 4 << u"4"_s << 1;
+          << u"A,B,C,D"_s << 3 << false << false << u"A,B,D,C"_s << 4 << u"4"_s << 1;
         QTest::newRow("move down on the next-to-last puts it at the end")
-            << u"A,B,C"_s << 2 << false << false << u"A,C,B"_s << 3 << u"3"_s << 1;
+          << u"A,B,C"_s << 2 << false << false << u"A,C,B"_s << 3 << u"3"_s << 1;
         QTest::newRow("move up on the second makes it first")
-            << u"A,B,C"_s << 2 << true << false << u"B,A,C"_s << 1 << u"1"_s << 1;
+          << u"A,B,C"_s << 2 << true << false << u"B,A,C"_s << 1 << u"1"_s << 1;
         QTest::newRow("move up on the first only focuses the list")
-            << u"A,B,C"_s << 1 << true << false << u"A,B,C"_s << 1 << u""_s << 1;
+          << u"A,B,C"_s << 1 << true << false << u"A,B,C"_s << 1 << u""_s << 1;
         QTest::newRow("move down on the last only focuses the list")
-            << u"A,B,C"_s << 3 << false << false << u"A,B,C"_s << 3 << u""_s << 1;
+          << u"A,B,C"_s << 3 << false << false << u"A,B,C"_s << 3 << u""_s << 1;
         QTest::newRow("move up without a selection only focuses the list")
-            << u"A,B,C"_s << 0 << true << false << u"A,B,C"_s << 0 << u""_s << 1;
+          << u"A,B,C"_s << 0 << true << false << u"A,B,C"_s << 0 << u""_s << 1;
         QTest::newRow("move down without a selection only focuses the list")
-            << u"A,B,C"_s << 0 << false << false << u"A,B,C"_s << 0 << u""_s << 1;
+          << u"A,B,C"_s << 0 << false << false << u"A,B,C"_s << 0 << u""_s << 1;
         QTest::newRow("move up on an empty list does nothing at all")
-            << u""_s << 0 << true << false << u""_s << 0 << u""_s << 0;
+          << u""_s << 0 << true << false << u""_s << 0 << u""_s << 0;
         QTest::newRow("move down on an empty list does nothing at all")
-            << u""_s << 0 << false << false << u""_s << 0 << u""_s << 0;
+          << u""_s << 0 << false << false << u""_s << 0 << u""_s << 0;
         QTest::newRow("move up while busy does nothing at all")
-            << u"A,B,C"_s << 2 << true << true << u"A,B,C"_s << 2 << u""_s << 0;
+          << u"A,B,C"_s << 2 << true << true << u"A,B,C"_s << 2 << u""_s << 0;
         QTest::newRow("move down while busy does nothing at all")
-            << u"A,B,C"_s << 2 << false << true << u"A,B,C"_s << 2 << u""_s << 0;
+          << u"A,B,C"_s << 2 << false << true << u"A,B,C"_s << 2 << u""_s << 0;
         QTest::newRow("move up moves one of two equal texts")
-            << u"A,B,B"_s << 3 << true << false << u"A,B,B"_s << 2 << u"2"_s << 1;
+          << u"A,B,B"_s << 3 << true << false << u"A,B,B"_s << 2 << u"2"_s << 1;
     }
 
     void moveButtons()
@@ -175,8 +178,8 @@ private Q_SLOTS:
         FakeView view(list);
         ScriptedDialogs dialogs;
         Reorder reorder(list, view, [busy] { return busy; });
-        StepGuard guard(dialogs, up ? ProcedurePath::PushButton3_Click
-                                    : ProcedurePath::PushButton5_Click);
+        StepGuard guard(dialogs,
+                        up ? ProcedurePath::PushButton3_Click : ProcedurePath::PushButton5_Click);
         if (up)
             reorder.MoveUp(guard);
         else
@@ -209,7 +212,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Reorder reorder(list, view, [] { return false; });
         const QStringView path =
-            up ? ProcedurePath::PushButton3_Click : ProcedurePath::PushButton5_Click;
+          up ? ProcedurePath::PushButton3_Click : ProcedurePath::PushButton5_Click;
         StepGuard guard(dialogs, path);
         if (up)
             reorder.MoveUp(guard);
@@ -218,8 +221,9 @@ private Q_SLOTS:
 
         // Up moved C above B, down moved B below C: the same list either way.
         QCOMPARE(list.texts().join(u','), u"A,C,B"_s);
-        QCOMPARE(dialogs.messageTexts(),
-                 QStringList{ErrorReportText(QStringLiteral("The list cannot scroll"), path, 114)});
+        QCOMPARE(
+          dialogs.messageTexts(),
+          QStringList{ ErrorReportText(QStringLiteral("The list cannot scroll"), path, 114) });
         QCOMPARE(view.focusCount, 1);
     }
 
@@ -233,37 +237,31 @@ private Q_SLOTS:
 
         const QString five = u"A,B,C,D,E"_s;
         QTest::newRow("slow drag down carries the text and shifts the rows passed")
-            << five << u"click:1 move:1 move:2 move:3 move:4 up"_s
-            << u"B,C,D,A,E"_s << 4 << 4;
+          << five << u"click:1 move:1 move:2 move:3 move:4 up"_s << u"B,C,D,A,E"_s << 4 << 4;
         QTest::newRow("jump down exchanges only with the row landed on")
-            << five << u"click:1 move:4 up"_s << u"D,B,C,A,E"_s << 4 << 4;
+          << five << u"click:1 move:4 up"_s << u"D,B,C,A,E"_s << 4 << 4;
         QTest::newRow("slow drag up carries the text and shifts the rows passed")
-            << five << u"click:5 move:4 move:3 move:2 up"_s
-            << u"A,E,B,C,D"_s << 2 << 2;
+          << five << u"click:5 move:4 move:3 move:2 up"_s << u"A,E,B,C,D"_s << 2 << 2;
         QTest::newRow("jump up exchanges only with the row landed on")
-            << five << u"click:5 move:2 up"_s << u"A,E,C,D,B"_s << 2 << 2;
+          << five << u"click:5 move:2 up"_s << u"A,E,C,D,B"_s << 2 << 2;
         QTest::newRow("jump onto an equal text exchanges nothing")
-            << u"A,B,A,C"_s << u"click:1 move:3"_s << u"A,B,A,C"_s << 1 << 1;
+          << u"A,B,A,C"_s << u"click:1 move:3"_s << u"A,B,A,C"_s << 1 << 1;
         QTest::newRow("moving on from an equal text exchanges with the next")
-            << u"A,B,A,C"_s << u"click:1 move:3 move:4"_s << u"C,B,A,A"_s << 4 << 4;
+          << u"A,B,A,C"_s << u"click:1 move:3 move:4"_s << u"C,B,A,A"_s << 4 << 4;
         QTest::newRow("drag started on the empty area moves the last clicked entry")
-            << five << u"click:2 up down move:4"_s << u"A,D,C,B,E"_s << 4 << 4;
+          << five << u"click:2 up down move:4"_s << u"A,D,C,B,E"_s << 4 << 4;
         QTest::newRow("no exchange without a button held")
-            << five << u"click:1 up move:3"_s << five << 1 << 1;
+          << five << u"click:1 up move:3"_s << five << 1 << 1;
         QTest::newRow("moving over the empty area exchanges nothing")
-            << five << u"click:2 moveOff"_s << five << 2 << 2;
+          << five << u"click:2 moveOff"_s << five << 2 << 2;
         QTest::newRow("a drag goes on from where the last one ended")
-            << five << u"click:1 move:2 up down move:4"_s << u"B,D,C,A,E"_s
-            << 4 << 4;
+          << five << u"click:1 move:2 up down move:4"_s << u"B,D,C,A,E"_s << 4 << 4;
         QTest::newRow("after the dragged entry is removed dragging exchanges nothing")
-            << u"A,B,C,D"_s << u"click:2 up delete:2 down move:1 move:3"_s
-            << u"A,C,D"_s << 0 << 0;
+          << u"A,B,C,D"_s << u"click:2 up delete:2 down move:1 move:3"_s << u"A,C,D"_s << 0 << 0;
         QTest::newRow("the drag source follows its entry past a removal above it")
-            << u"A,B,C,D"_s << u"click:3 up delete:1 down move:1"_s << u"C,B,D"_s
-            << 1 << 1;
+          << u"A,B,C,D"_s << u"click:3 up delete:1 down move:1"_s << u"C,B,D"_s << 1 << 1;
         QTest::newRow("a button move leaves no drag source")
-            << u"A,B,C,D"_s << u"click:2 up moveDown down move:1"_s << u"A,C,B,D"_s
-            << 3 << 0;
+          << u"A,B,C,D"_s << u"click:2 up moveDown down move:1"_s << u"A,C,B,D"_s << 3 << 0;
     }
 
     void dragging()
@@ -291,7 +289,7 @@ private Q_SLOTS:
         FakeView view(list);
         ScriptedDialogs dialogs;
         Reorder reorder(list, view, [] { return true; });
-        play(reorder, list, view, dialogs, {u"click:1"_s, u"move:3"_s, u"up"_s});
+        play(reorder, list, view, dialogs, { u"click:1"_s, u"move:3"_s, u"up"_s });
         QCOMPARE(list.texts().join(u','), QStringLiteral("C,B,A"));
     }
 
@@ -303,11 +301,11 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Reorder reorder(list, view, [] { return false; });
 
-        play(reorder, list, view, dialogs, {u"click:1"_s});
+        play(reorder, list, view, dialogs, { u"click:1"_s });
         QCOMPARE(view.pointer, QStringLiteral("drag"));
         QVERIFY(view.automaticDragOff);
         QVERIFY(reorder.dragActive());
-        play(reorder, list, view, dialogs, {u"up"_s});
+        play(reorder, list, view, dialogs, { u"up"_s });
         QCOMPARE(view.pointer, QStringLiteral("arrow"));
         QVERIFY(!reorder.dragActive());
     }
@@ -325,25 +323,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("newTopRow");
 
         QTest::newRow("exchange in the top row scrolls up one row")
-            << 20 << 5 << 8 << 10 << u"5"_s << 4;
+          << 20 << 5 << 8 << 10 << u"5"_s << 4;
         QTest::newRow("exchange at the very top edge scrolls up")
-            << 20 << 5 << 8 << 0 << u"5"_s << 4;
+          << 20 << 5 << 8 << 0 << u"5"_s << 4;
         QTest::newRow("exchange just below the top band does not scroll")
-            << 20 << 5 << 6 << 20 << u""_s << 5;
+          << 20 << 5 << 6 << 20 << u""_s << 5;
         QTest::newRow("exchange in the bottom row scrolls down one row")
-            << 20 << 5 << 7 << 90 << u"11"_s << 6;
+          << 20 << 5 << 7 << 90 << u"11"_s << 6;
         QTest::newRow("exchange at the lowest visible pixel scrolls down")
-            << 20 << 5 << 7 << 99 << u"11"_s << 6;
+          << 20 << 5 << 7 << 99 << u"11"_s << 6;
         QTest::newRow("exchange just above the bottom band does not scroll")
-            << 20 << 5 << 7 << 79 << u""_s << 5;
-        QTest::newRow("exchange in the middle does not scroll")
-            << 20 << 5 << 7 << 50 << u""_s << 5;
+          << 20 << 5 << 7 << 79 << u""_s << 5;
+        QTest::newRow("exchange in the middle does not scroll") << 20 << 5 << 7 << 50 << u""_s << 5;
         QTest::newRow("the first entry in the top band has nothing above")
-            << 20 << 0 << 3 << 10 << u""_s << 0;
+          << 20 << 0 << 3 << 10 << u""_s << 0;
         QTest::newRow("the last entry in the bottom band has nothing below")
-            << 5 << 0 << 1 << 90 << u""_s << 0;
+          << 5 << 0 << 1 << 90 << u""_s << 0;
         QTest::newRow("no exchange no scroll: pointer on the dragged entry itself")
-            << 20 << 5 << 6 << 10 << u""_s << 5;
+          << 20 << 5 << 6 << 10 << u""_s << 5;
     }
 
     void scrollingAtTheEdges()
@@ -362,7 +359,7 @@ private Q_SLOTS:
         reorder.MouseDown();
         reorder.ItemClick();
 
-        reorder.MouseMove({40, pointerY});
+        reorder.MouseMove({ 40, pointerY });
 
         QTEST(joined(view.ensured), "ensured");
         QTEST(view.topRow, "newTopRow");

@@ -47,8 +47,9 @@ private Q_SLOTS:
     void samplesAreVaried()
     {
         const QFileInfoList files =
-            QDir(Resources + u"/Samples"_s).entryInfoList(QDir::Files, QDir::Name);
-        QVERIFY2(files.size() >= 8 && files.size() <= 12, qPrintable(QString::number(files.size())));
+          QDir(Resources + u"/Samples"_s).entryInfoList(QDir::Files, QDir::Name);
+        QVERIFY2(files.size() >= 8 && files.size() <= 12,
+                 qPrintable(QString::number(files.size())));
 
         QSet<QByteArray> formats;
         qint64 totalBytes = 0;
@@ -57,7 +58,8 @@ private Q_SLOTS:
             QImageReader reader(file.filePath());
             const QByteArray format = reader.format();
             const QImage picture = reader.read();
-            QVERIFY2(!picture.isNull(), qPrintable(file.fileName() + u": "_s + reader.errorString()));
+            QVERIFY2(!picture.isNull(),
+                     qPrintable(file.fileName() + u": "_s + reader.errorString()));
             formats.insert(format);
             totalBytes += file.size();
             portraits += picture.height() > picture.width();
@@ -69,7 +71,7 @@ private Q_SLOTS:
             else
                 ++withoutResolution;
         }
-        QCOMPARE(formats, (QSet<QByteArray>{"png", "jpeg", "gif", "bmp"}));
+        QCOMPARE(formats, (QSet<QByteArray>{ "png", "jpeg", "gif", "bmp" }));
         QVERIFY(portraits >= 1);
         QVERIFY(veryWide >= 1);
         QVERIFY(withResolution >= 2);
@@ -119,8 +121,8 @@ private Q_SLOTS:
         QWidget window;
         window.setObjectName(u"Form1"_s);
         auto* list = new QTreeWidget(&window);
-        list->setHeaderLabels({u"Images"_s});
-        new QTreeWidgetItem(list, {u"/pictures/a.png"_s});
+        list->setHeaderLabels({ u"Images"_s });
+        new QTreeWidgetItem(list, { u"/pictures/a.png"_s });
         new QPushButton(u"Move Up"_s, &window);
         auto* frame = new QGroupBox(u"Options"_s, &window);
         new QRadioButton(u"Insert 1 Picture Per Slide"_s, frame);
