@@ -5,33 +5,19 @@
 
 #include "app/form1.h"
 #include "app/picturelistview.h"
-#include "app/settingsstore.h"
-#include "fakeserver.h"
-#include "picturelist/picturelist.h"
 #include "picturelist/reorder.h"
-#include "scripteddialogs.h"
+#include "windowfixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A shown window over scripted boxes, a settings file and a program folder of
-// the test's own.
-class Fixture
+// A shown window, with the moves a user makes on its list.
+class Fixture : public WindowFixture
 {
 public:
-    Fixture() : settings(dir.filePath(u"Kelmaro.ini"_s))
-    {
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.server = &server;
-        services.programFolder = dir.path();
-        services.endProgram = [] {};
-        window = std::make_unique<Form1>(services);
-        window->show();
-    }
+    Fixture() { window->show(); }
 
-    PictureList& list() { return window->pictureList(); }
     PictureListView* view() { return window->listView(); }
     QWidget* viewport() { return view()->viewport(); }
 
@@ -61,13 +47,6 @@ public:
                          Qt::NoModifier);
         QApplication::sendEvent(viewport(), &move);
     }
-
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    FakeServer server;
-    SettingsStore settings;
-    Form1::Services services;
-    std::unique_ptr<Form1> window;
 };
 
 } // namespace

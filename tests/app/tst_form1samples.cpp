@@ -7,35 +7,25 @@
 #include "app/form1.h"
 #include "app/samples.h"
 #include "app/scramble.h"
-#include "app/settingsstore.h"
-#include "fakeserver.h"
-#include "picturelist/picturelist.h"
 #include "platform/failure.h"
-#include "scripteddialogs.h"
+#include "windowfixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // A window whose program folder holds a Samples folder of three pictures.
-class Fixture
+class Fixture : public WindowFixture
 {
 public:
-    Fixture() : settings(dir.filePath(u"Kelmaro.ini"_s))
+    Fixture() : WindowFixture(u"program"_s)
     {
-        programFolder = dir.filePath(u"program"_s);
         QDir().mkpath(programFolder + u"/Samples"_s);
         for (const QString& name : names) {
             QFile file(samplePath(name));
             if (file.open(QIODevice::WriteOnly))
                 file.write("picture");
         }
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.server = &server;
-        services.programFolder = programFolder;
-        services.endProgram = [] {};
-        window = std::make_unique<Form1>(services);
     }
 
     QString samplePath(const QString& name) const { return programFolder + u"/Samples/"_s + name; }
@@ -50,13 +40,6 @@ public:
 
     // Listed in natural order, the order the directory search gives.
     const QStringList names{ u"1 dawn.png"_s, u"2 noon.jpg"_s, u"10 dusk.gif"_s };
-    QTemporaryDir dir;
-    QString programFolder;
-    ScriptedDialogs dialogs;
-    FakeServer server;
-    SettingsStore settings;
-    Form1::Services services;
-    std::unique_ptr<Form1> window;
 };
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/form1.h"
+#include "app/settingsstore.h"
+#include "fakeserver.h"
+#include "picturelist/picturelist.h"
+#include "scripteddialogs.h"
+
+// A main window over scripted boxes, a fake presentation application, a
+// settings file and a program folder of the test's own: the temporary folder
+// itself, or a subfolder of it when one is named.
+class WindowFixture
+{
+public:
+    explicit WindowFixture(const QString& programSubfolder = QString())
+      : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
+    {
+        programFolder = programSubfolder.isEmpty() ? dir.path() : dir.filePath(programSubfolder);
+        services.dialogs = &dialogs;
+        services.settings = &settings;
+        services.server = &server;
+        services.programFolder = programFolder;
+        services.endProgram = [] {};
+        window = std::make_unique<Form1>(services);
+    }
+
+    PictureList& list() { return window->pictureList(); }
+
+    QTemporaryDir dir;
+    QString programFolder;
+    ScriptedDialogs dialogs;
+    FakeServer server;
+    SettingsStore settings;
+    Form1::Services services;
+    std::unique_ptr<Form1> window;
+};
