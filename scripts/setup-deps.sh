@@ -9,7 +9,7 @@ packages=(
     libreoffice-impress libreoffice-dev python3-uno
     fonts-liberation
     xvfb xauth x11-utils imagemagick
-    appstream desktop-file-utils
+    appstream desktop-file-utils dpkg-dev file
     g++-mingw-w64-x86-64-posix wine wine64
 )
 
