@@ -15,7 +15,12 @@
 # Included after src/ and cmake/Resources.cmake.
 
 set(VARNELLO_APP_ID org.kelmaro.Varnello)
-set(VARNELLO_INSTALL_PROGRAM_DIR lib/varnello)
+if(WIN32)
+    # On Windows the prefix is the program folder ("C:/Program Files/Varnello").
+    set(VARNELLO_INSTALL_PROGRAM_DIR .)
+else()
+    set(VARNELLO_INSTALL_PROGRAM_DIR lib/varnello)
+endif()
 
 install(TARGETS varnello RUNTIME DESTINATION ${VARNELLO_INSTALL_PROGRAM_DIR})
 foreach(_file IN LISTS VARNELLO_SHIPPED_FILES VARNELLO_SAMPLE_FILES)
@@ -23,6 +28,10 @@ foreach(_file IN LISTS VARNELLO_SHIPPED_FILES VARNELLO_SAMPLE_FILES)
     install(FILES "${VARNELLO_RESOURCES_DIR}/${_file}"
         DESTINATION "${VARNELLO_INSTALL_PROGRAM_DIR}/${_subfolder}")
 endforeach()
+
+if(NOT UNIX OR APPLE)
+    return()
+endif()
 
 # A relative link, made here and installed as a link, so it stays right under
 # DESTDIR, in the package and after the prefix is moved.
