@@ -22,6 +22,25 @@ cmake -S "$top/tests/windows" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j2
 
+# No Qt for mingw-w64 here: the Windows-only Qt files (the adapters and the
+# places that choose them) get a syntax check against the host's Qt headers,
+# which take the Windows branches under this compiler.
+echo "== Syntax check of the Windows-only Qt files"
+qt="$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)"
+qt_files=(src/powerpoint/com/powerpointapplication.cpp src/powerpoint/com/powerpointserver.cpp
+    src/platform/windowsfilesystem.cpp)
+while IFS= read -r file; do
+    qt_files+=("$file")
+done < <(cd "$top" && grep -rl --include='*.cpp' 'Q_OS_WIN' src | sort)
+for file in "${qt_files[@]}"; do
+    x86_64-w64-mingw32-g++-posix -fsyntax-only -std=c++17 -Werror -Wall -Wextra -Wshadow \
+        -Wnon-virtual-dtor -Wold-style-cast -Wpedantic -Wno-attributes \
+        -DNOMINMAX -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
+        -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" \
+        -I"$top/src" -I"$top/$(dirname "$file")" "$top/$file"
+done
+echo "${#qt_files[@]} files checked"
+
 echo "== Running the tests under Wine"
 prefix="$(mktemp -d "${TMPDIR:-/tmp}/varnello-wine.XXXXXX")"
 cleanup() {
