@@ -1,6 +1,7 @@
 #include "commessagefilter.h"
 
 #include <objbase.h>
+#include <windows.h>
 
 ComMessageFilter::ComMessageFilter()
 {
@@ -60,4 +61,12 @@ DWORD STDMETHODCALLTYPE ComMessageFilter::MessagePending(HTASK, DWORD elapsed, D
 {
     // Let the window repaint while the call waits, up to the limit.
     return elapsed < callTimeLimit ? PENDINGMSG_WAITDEFPROCESS : PENDINGMSG_CANCELCALL;
+}
+
+ComMessageFilter::Alarm::Alarm() : m_timer(SetTimer(nullptr, 0, 1000, nullptr)) {}
+
+ComMessageFilter::Alarm::~Alarm()
+{
+    if (m_timer)
+        KillTimer(nullptr, m_timer);
 }

@@ -21,6 +21,22 @@ public:
     static constexpr DWORD callTimeLimit = 60000; // milliseconds
     static constexpr DWORD retryDelay = 250;      // milliseconds
 
+    // COM asks MessagePending only when a window message arrives while a call
+    // waits. While one of these lives, the thread gets a timer message every
+    // second, so a silent server is given up at the limit even when nothing
+    // else happens. Hold one around each call to the server.
+    class Alarm
+    {
+    public:
+        Alarm();
+        ~Alarm();
+        Alarm(const Alarm&) = delete;
+        Alarm& operator=(const Alarm&) = delete;
+
+    private:
+        UINT_PTR m_timer;
+    };
+
     ComMessageFilter();
     virtual ~ComMessageFilter();
     ComMessageFilter(const ComMessageFilter&) = delete;

@@ -1,6 +1,7 @@
 #include "dispatchobject.h"
 
 #include "comerror.h"
+#include "commessagefilter.h"
 
 #include <utility>
 
@@ -72,6 +73,7 @@ std::vector<DISPID> DispatchObject::idsOf(const std::wstring& member,
     for (std::wstring& name : names)
         pointers.push_back(name.data());
     std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);
+    const ComMessageFilter::Alarm alarm;
     const HRESULT result = m_dispatch->GetIDsOfNames(IID_NULL, pointers.data(),
                                                      static_cast<UINT>(pointers.size()),
                                                      LOCALE_USER_DEFAULT, ids.data());
@@ -88,6 +90,7 @@ ComVariant DispatchObject::invoke(DISPID member, WORD flags, DISPPARAMS& paramet
     ComVariant value;
     EXCEPINFO exception = {};
     UINT argumentError = 0;
+    const ComMessageFilter::Alarm alarm;
     const HRESULT result = m_dispatch->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags,
                                               &parameters, wantResult ? value.put() : nullptr, &exception, &argumentError);
     if (result == DISP_E_EXCEPTION)

@@ -375,6 +375,24 @@ void busyAndSilentServers()
 
 }
 
+void alarmDuringCalls()
+{
+    // A call that waits on a silent server must still see a message now and
+    // then, so the filter can give it up; no alarm, no message.
+    MSG message;
+    bool rang = false;
+    {
+        const ComMessageFilter::Alarm alarm;
+        Sleep(1100);
+        rang = PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) != 0;
+    }
+    Sleep(1100);
+    const bool quiet = PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) == 0;
+    check("an alarm wakes a waiting call every second and stops with it",
+          std::wstring(rang ? L"rang" : L"silent") + L", then " + (quiet ? L"quiet" : L"ringing"),
+          L"rang, then quiet");
+}
+
 void lostServers()
 {
     struct Row
@@ -435,6 +453,7 @@ int main()
             failingCreation(factory, registration);
             attaching();
             busyAndSilentServers();
+            alarmDuringCalls();
             lostServers();
             factory.setSession(nullptr);
             CoRevokeClassObject(cookie);
