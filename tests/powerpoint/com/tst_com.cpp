@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -393,6 +394,47 @@ void alarmDuringCalls()
           L"rang, then quiet");
 }
 
+void apartments()
+{
+    // A worker already in the multithreaded apartment keeps it: the server
+    // neither fails there nor ends COM for the thread when it goes.
+    std::wstring outcome;
+    std::thread worker([&outcome] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        try {
+            { const ComServer server(progId); }
+            APTTYPE type;
+            APTTYPEQUALIFIER qualifier;
+            const HRESULT result = CoGetApartmentType(&type, &qualifier);
+            outcome = SUCCEEDED(result) && type == APTTYPE_MTA ? L"still multithreaded" : L"changed";
+        } catch (const ComError& error) {
+            outcome = error.description();
+        }
+        CoUninitialize();
+    });
+    worker.join();
+    check("a multithreaded thread keeps its apartment", outcome, L"still multithreaded");
+
+    // On a thread COM does not know yet, the server makes it single-threaded
+    // for its life and ends COM there afterwards.
+    std::thread fresh([&outcome] {
+        APTTYPE type;
+        APTTYPEQUALIFIER qualifier;
+        std::wstring during;
+        {
+            const ComServer server(progId);
+            during = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && type == APTTYPE_STA
+                         ? L"single-threaded"
+                         : L"other";
+        }
+        const HRESULT after = CoGetApartmentType(&type, &qualifier);
+        outcome = during + L", then " + (after == CO_E_NOTINITIALIZED ? L"none" : L"still joined");
+    });
+    fresh.join();
+    check("a fresh thread joins a single-threaded apartment for the server's life", outcome,
+          L"single-threaded, then none");
+}
+
 void lostServers()
 {
     struct Row
@@ -454,6 +496,7 @@ int main()
             attaching();
             busyAndSilentServers();
             alarmDuringCalls();
+            apartments();
             lostServers();
             factory.setSession(nullptr);
             CoRevokeClassObject(cookie);
