@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int PermissionDenied = 70;
+constexpr int PumpIntervalMs = 5;
 constexpr int PathNotFound = 76;
 
 // Hidden + System + Directory, and the same with ReparsePoint: the system's
@@ -185,8 +186,12 @@ bool AddFolder::HasInvalidChars(const QString& folderName, PathSyntax syntax)
 
 void AddFolder::pumpEvents()
 {
-    if (m_eventPump)
+    if (m_eventPump) {
         m_eventPump();
-    else
-        QCoreApplication::processEvents();
+        return;
+    }
+    if (m_sincePump.isValid() && m_sincePump.elapsed() < PumpIntervalMs)
+        return;
+    QCoreApplication::processEvents();
+    m_sincePump.start();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,7 +19,9 @@ public:
     // once per subfolder it finds.
     using EventPump = std::function<void()>;
 
-    // An empty pump means QCoreApplication::processEvents().
+    // An empty pump means QCoreApplication::processEvents(), at most once
+    // every few milliseconds: often enough that the window stays live, rarely
+    // enough that pumping does not cost more than the walk.
     AddFolder(FileSystem& fileSystem, Dialogs& dialogs, EventPump eventPump = {},
               PathSyntax syntax = NativePathSyntax);
 
@@ -59,5 +62,6 @@ private:
     FileSystem& m_fileSystem;
     Dialogs& m_dialogs;
     EventPump m_eventPump;
+    QElapsedTimer m_sincePump;
     PathSyntax m_syntax;
 };

@@ -4,7 +4,6 @@
 #include "app/settingsstore.h"
 #include "app/stepguard.h"
 #include "platform/dialogs.h"
-#include "platform/failure.h"
 #include "platform/filesystem.h"
 
 namespace {
@@ -90,12 +89,11 @@ void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QSt
             QString path;
             guard.run(128, [&] { path = current + separator + name; });
             guard.run(132, [&] {
-                if (!m_addFolder.IsExistingFile(path))
-                    return;
+                // GetFilesInFolder has open-tested every name just now; a file
+                // gone since has no attributes and is skipped like one that
+                // fails the open test.
                 const std::optional<int> attributes = m_fileSystem.attributes(path);
-                if (!attributes)
-                    throw Failure(QStringLiteral("File not found"), 53);
-                if (*attributes == HiddenArchive)
+                if (!attributes || *attributes == HiddenArchive)
                     return;
                 gathered.append(NormalizePath(path, m_syntax));
             });

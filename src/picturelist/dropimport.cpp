@@ -86,9 +86,9 @@ QStringList DropImport::gatherFolder(const QString& folder)
         for (const QString& name : std::as_const(names)) {
             if (name.startsWith(QLatin1Char('~')))
                 continue;
+            // Open-tested by GetFilesInFolder just now; a file gone since has
+            // no attributes.
             const QString path = current + separator + name;
-            if (!m_addFolder.IsExistingFile(path))
-                continue;
             const std::optional<int> attributes = m_fileSystem.attributes(path);
             if (!attributes || *attributes == HiddenArchive)
                 continue;

@@ -142,18 +142,12 @@ bool PosixFileSystem::openExisting(const QString& path)
 {
     if (path.isEmpty())
         return false;
-#ifdef O_PATH
-    const int flags = O_PATH | O_CLOEXEC;
-#else
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-#endif
-    const int fd = ::open(EncodeFileName(path).constData(), flags);
-    if (fd < 0)
-        return false;
+    // Opening with O_PATH asks for no access and yields only the entry the
+    // path reaches, links followed; stat() reaches the same entry with the
+    // same permission checks in one call instead of three, which matters when
+    // a walk tests tens of thousands of files.
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
+    return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 QStringList PosixFileSystem::findFiles(const QString& folder, const QString& pattern)
@@ -188,9 +182,7 @@ FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
     FolderInfo info;
     info.attributes = attributeValue(path, linkStat, target);
     info.id = {quint64(target.st_dev), quint64(target.st_ino)};
-    struct stat root {};
-    info.isRoot = ::stat("/", &root) == 0 && root.st_dev == target.st_dev &&
-                  root.st_ino == target.st_ino;
+    info.isRoot = info.id == rootId();
     return info;
 }
 
@@ -209,6 +201,18 @@ void PosixFileSystem::forEachSubFolder(const QString& path,
         visit(name);
     if (error != 0)
         throwErrno(error);
+}
+
+FileSystem::FolderId PosixFileSystem::rootId()
+{
+    // "/" stays the same folder for the whole run; asking once spares a
+    // query per folder walked.
+    if (!m_rootId) {
+        struct stat root {};
+        m_rootId = ::stat("/", &root) == 0 ? FolderId{quint64(root.st_dev), quint64(root.st_ino)}
+                                           : FolderId{};
+    }
+    return *m_rootId;
 }
 
 int PosixFileSystem::maxPathLength() const

@@ -18,4 +18,9 @@ public:
     int maxPathLength() const override;
     int maxNameLength() const override;
     qsizetype nativeLength(const QString& text) const override;
+
+private:
+    FolderId rootId();
+
+    std::optional<FolderId> m_rootId;
 };
