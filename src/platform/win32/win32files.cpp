@@ -2,31 +2,10 @@
 
 #include <windows.h>
 
-#include <cwchar>
 
 namespace Win32Files {
 
 namespace {
-
-std::wstring systemMessage(DWORD code)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring message;
-    if (length > 0 && buffer)
-        message.assign(buffer, length);
-    LocalFree(buffer);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    if (message.empty()) {
-        wchar_t text[32];
-        std::swprintf(text, sizeof text / sizeof text[0], L"Error %lu", static_cast<unsigned long>(code));
-        message = text;
-    }
-    return message;
-}
 
 std::string ascii(const std::wstring& text)
 {
@@ -97,8 +76,35 @@ private:
 
 } // namespace
 
+std::wstring systemMessage(unsigned long code)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring message;
+    if (length > 0 && buffer)
+        message.assign(buffer, length);
+    LocalFree(buffer);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return message;
+}
+
+namespace {
+
+std::wstring describe(unsigned long code)
+{
+    std::wstring message = systemMessage(code);
+    if (message.empty())
+        message = L"Error " + std::to_wstring(code);
+    return message;
+}
+
+} // namespace
+
 Error::Error(unsigned long code)
-    : std::runtime_error(ascii(systemMessage(code))), m_code(code), m_description(systemMessage(code))
+    : std::runtime_error(ascii(describe(code))), m_code(code), m_description(describe(code))
 {
 }
 

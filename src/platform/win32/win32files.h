@@ -28,6 +28,10 @@ private:
     std::wstring m_description;
 };
 
+// The system's message for a Win32 error code or an HRESULT, without its line
+// break; "" when the system has none.
+std::wstring systemMessage(unsigned long code);
+
 struct FolderInfo
 {
     unsigned long attributes = 0;

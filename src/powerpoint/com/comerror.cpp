@@ -1,5 +1,7 @@
 #include "comerror.h"
 
+#include "win32files.h"
+
 #include <oleauto.h>
 #include <windows.h>
 
@@ -23,16 +25,7 @@ std::string toUtf8(const std::wstring& text)
 
 std::wstring systemMessage(HRESULT result)
 {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring message;
-    if (length > 0 && buffer)
-        message.assign(buffer, length);
-    LocalFree(buffer);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
+    std::wstring message = Win32Files::systemMessage(static_cast<unsigned long>(result));
     if (message.empty()) {
         // No text for this code on this system: the code itself still tells
         // the user (and a search engine) what happened.
