@@ -16,7 +16,8 @@ void PictureList::AppendPaths(const QStringList& paths)
         return;
     const int first = int(m_entries.size());
     beginInsertRows(QModelIndex(), first, first + int(paths.size()) - 1);
-    m_entries.reserve(m_entries.size() + size_t(paths.size()));
+    // No exact reserve here: that would reallocate at every batch and make
+    // appending quadratic; the vector's own growth keeps it amortised O(1).
     for (const QString& path : paths)
         m_entries.push_back({path, m_nextId++});
     endInsertRows();
