@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QHeaderView>
@@ -23,6 +24,9 @@
 #include "app/wrappingpushbutton.h"
 #include "app/settingsstore.h"
 #include "app/stepguard.h"
+#include "folderimport/addfoldercommand.h"
+#include "picturelist/addfilescommand.h"
+#include "picturelist/dropimport.h"
 #include "picturelist/picturelist.h"
 #include "picturelist/reorder.h"
 #include "platform/dialogs.h"
@@ -87,6 +91,10 @@ void Form1::buildControls()
     m_listView->setToolTip(QStringLiteral(
         "Drag and drop files here. Double-click item to remove it. Move | line to right and out "
         "of window to reveal full names."));
+    // Files and folders dropped from the file manager; see eventFilter.
+    m_listView->setAcceptDrops(true);
+    m_listView->viewport()->setAcceptDrops(true);
+    m_listView->viewport()->installEventFilter(this);
     connect(m_listView, &PictureListView::deleteKeyPressed, this, &Form1::RemoveSelectedEntry);
     connect(m_listView, &PictureListView::listDoubleClicked, this, &Form1::RemoveSelectedEntry);
     m_reorderView = std::make_unique<ListReorderView>(*m_listView, programFolder());
@@ -268,6 +276,27 @@ void Form1::SetMousePointer(int value)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_listView->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (ListView1_OLEDragOver(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop->acceptProposedAction();
+            ListView1_OLEDragDrop(drop->mimeData());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseMove && !isBusy()) {
         // A move that a control ignores travels on to its parent; only the
         // control under the pointer has a say.
@@ -310,7 +339,10 @@ void Form1::CheckPowerPointInstalled()
     ::CheckPowerPointInstalled(*m_services.server, dialogs(), m_services.endProgram);
 }
 
-void Form1::PushButton1_Click() {}
+void Form1::PushButton1_Click()
+{
+    AddFilesCommand(*m_list, dialogs()).PushButton1_Click();
+}
 
 void Form1::PushButton2_Click()
 {
@@ -328,7 +360,28 @@ void Form1::PushButton3_Click()
     m_reorder->MoveUp(guard);
 }
 
-void Form1::PushButton4_Click() {}
+namespace {
+
+// The add-folder command's view of the window: its pointer and its list.
+class FolderImportHost : public AddFolderCommand::Host
+{
+public:
+    explicit FolderImportHost(Form1& form) : m_form(form) {}
+    void setMousePointer(int value) override { m_form.SetMousePointer(value); }
+    void appendPaths(const QStringList& paths) override { m_form.pictureList().AppendPaths(paths); }
+
+private:
+    Form1& m_form;
+};
+
+} // namespace
+
+void Form1::PushButton4_Click()
+{
+    // Not kept out while busy: a second click during a walk starts a second run.
+    FolderImportHost host(*this);
+    AddFolderCommand(host, dialogs(), settings(), fileSystem()).PushButton4_Click();
+}
 
 void Form1::PushButton5_Click()
 {
@@ -366,6 +419,18 @@ void Form1::ListView1_MouseMove(const QPoint& position)
 void Form1::ListView1_MouseUp()
 {
     m_reorder->MouseUp();
+}
+
+bool Form1::ListView1_OLEDragOver(const QMimeData* dragged)
+{
+    return dragged && DropImport::acceptsDrag(*dragged);
+}
+
+void Form1::ListView1_OLEDragDrop(const QMimeData* dropped)
+{
+    // Taken also while busy, with the window's pointer left as it is.
+    if (dropped)
+        DropImport(*m_list, fileSystem(), dialogs()).drop(*dropped);
 }
 
 void Form1::Form_Unload()

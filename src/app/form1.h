@@ -16,6 +16,7 @@ class PictureList;
 class PictureListView;
 class ProgressBar;
 class QGroupBox;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 class Reorder;
@@ -78,6 +79,10 @@ public:
     void ListView1_MouseDown();
     void ListView1_MouseMove(const QPoint& position);
     void ListView1_MouseUp();
+    // Drag over the list: true when the data can be dropped (it lists local
+    // files). Drop: every listed file and folder is added.
+    bool ListView1_OLEDragOver(const QMimeData* dragged);
+    void ListView1_OLEDragDrop(const QMimeData* dropped);
     Reorder& reorder() { return *m_reorder; }
 
     // The window pointer; 11 (busy) is also the busy flag.
