@@ -276,7 +276,7 @@ void Form1::SetMousePointer(int value)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_listView->viewport()) {
+    if (m_listView && watched == m_listView->viewport()) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
