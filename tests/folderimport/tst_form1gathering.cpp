@@ -1,0 +1,174 @@
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/form1.h"
+#include "app/picturelistview.h"
+#include "app/settingsstore.h"
+#include "fakeserver.h"
+#include "picturelist/picturelist.h"
+#include "platform/filenamerules.h"
+#include "rawtree.h"
+#include "scripteddialogs.h"
+
+// The main window over scripted dialogs, a settings file of its own and the
+// real file system, with a small picture tree:
+//   top/a.jpg  top/~$lock.jpg  top/.thumb.jpg  top/notes.txt
+//   top/sub/b.JPG  top/sub/up -> top
+class Fixture
+{
+public:
+    Fixture() : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
+    {
+        services.dialogs = &dialogs;
+        services.settings = &settings;
+        services.server = &server;
+        services.programFolder = dir.path();
+        services.endProgram = [] {};
+        window = std::make_unique<Form1>(services);
+        QVERIFY(tree.folder("top") && tree.folder("top/sub"));
+        for (const char* file : {"top/a.jpg", "top/~$lock.jpg", "top/.thumb.jpg", "top/notes.txt",
+                                 "top/sub/b.JPG"})
+            QVERIFY(tree.file(file));
+        QVERIFY(tree.link("..", "top/sub/up"));
+    }
+
+    QString path(const char* relative) const { return DecodeFileName(tree.at(relative)); }
+    PictureList& list() { return window->pictureList(); }
+    QWidget* listArea() { return window->listView()->viewport(); }
+
+    QTemporaryDir dir;
+    RawTree tree;
+    ScriptedDialogs dialogs;
+    FakeServer server;
+    SettingsStore settings;
+    Form1::Services services;
+    std::unique_ptr<Form1> window;
+};
+
+class TestForm1Gathering : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addImageFiles();
+    void addAllImageFilesInFolder();
+    void folderWalkKeepsRemovingCommandsOut();
+    void dragOver_data();
+    void dragOver();
+    void dropFilesAndFolders();
+};
+
+void TestForm1Gathering::addImageFiles()
+{
+    Fixture f;
+    f.dialogs.openFilesAnswers.enqueue({f.path("top/sub/b.JPG")});
+    f.dialogs.openFilesAnswers.enqueue({f.path("top/notes.txt"), f.path("top/a.jpg")});
+    QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
+    QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
+    QCOMPARE(f.list().texts(),
+             (QStringList{f.path("top/sub/b.JPG"), f.path("top/notes.txt"), f.path("top/a.jpg")}));
+    QCOMPARE(f.dialogs.openFilesRequests.first().title,
+             u"Add File(s) - Hold Ctrl to select multiple files"_qs);
+}
+
+void TestForm1Gathering::addAllImageFilesInFolder()
+{
+    Fixture f;
+    f.dialogs.inputAnswers.enqueue(u"jpg"_qs);
+    f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
+    QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+
+    // Lock and hidden files stay out, the link back up adds nothing twice.
+    QCOMPARE(f.list().texts(), (QStringList{f.path("top/a.jpg"), f.path("top/sub/b.JPG")}));
+    QCOMPARE(f.window->MousePointer(), int(Form1::DefaultPointer));
+    QCOMPARE(f.settings.GetSetting(u"Extension"_qs, QString()), u"jpg"_qs);
+    QCOMPARE(f.settings.GetSetting(u"LastFolder"_qs, QString()), f.path("top"));
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{});
+}
+
+void TestForm1Gathering::folderWalkKeepsRemovingCommandsOut()
+{
+    Fixture f;
+    f.list().AppendPath(u"/kept.jpg"_qs);
+    f.dialogs.inputAnswers.enqueue(u"*"_qs);
+    f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
+    bool busyDuringWalk = false;
+    int countAfterClear = -1;
+    // Once the picker has answered, the walk lets waiting events run: a click
+    // on "Clear List" arrives in the middle of it.
+    f.dialogs.onShown = [&](const ScriptedDialogs::Shown& box) {
+        if (box.kind != ScriptedDialogs::Shown::PickFolder)
+            return;
+        QTimer::singleShot(0, f.window.get(), [&] {
+            busyDuringWalk = f.window->isBusy();
+            QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
+            countAfterClear = f.list().Count();
+        });
+    };
+    QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+
+    QVERIFY(busyDuringWalk);
+    QCOMPARE(countAfterClear, 1);
+    QCOMPARE(f.list().texts(), (QStringList{u"/kept.jpg"_qs, f.path("top/a.jpg"),
+                                            f.path("top/notes.txt"), f.path("top/sub/b.JPG")}));
+    QVERIFY(!f.window->isBusy());
+}
+
+void TestForm1Gathering::dragOver_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("text without files is refused") << QList<QUrl>{} << u"a.jpg"_qs << false;
+    QTest::newRow("a web address is refused")
+        << QList<QUrl>{QUrl(u"https://example.com/a.jpg"_qs)} << QString() << false;
+    QTest::newRow("local files are taken")
+        << QList<QUrl>{QUrl::fromLocalFile(u"/tmp/a.jpg"_qs)} << QString() << true;
+}
+
+void TestForm1Gathering::dragOver()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+
+    Fixture f;
+    QMimeData data;
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.listArea(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.listArea(), &move);
+    QCOMPARE(move.isAccepted(), accepted);
+}
+
+void TestForm1Gathering::dropFilesAndFolders()
+{
+    Fixture f;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(f.path("top/notes.txt")), QUrl::fromLocalFile(f.path("top")),
+                  QUrl(u"https://example.com/x.jpg"_qs)});
+    // As in a real drag, the drop goes to the widget that took the enter.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.listArea(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.listArea(), &drop);
+
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(f.list().texts(), (QStringList{f.path("top/notes.txt"), f.path("top/a.jpg"),
+                                            f.path("top/notes.txt"), f.path("top/sub/b.JPG")}));
+    QCOMPARE(f.window->MousePointer(), int(Form1::DefaultPointer));
+}
+
+QTEST_MAIN(TestForm1Gathering)
+#include "tst_form1gathering.moc"
