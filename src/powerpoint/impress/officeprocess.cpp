@@ -6,6 +6,10 @@
 #include <QSet>
 #include <QSettings>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +179,28 @@ QList<qint64> processTree(qint64 root)
     }
     tree.append(root);
     return tree;
+}
+
+void killOffice(qint64 launcher, qint64 office)
+{
+    const QStringList sockets = listeningSockets(office);
+    QList<qint64> processes = processTree(launcher);
+    if (!processes.contains(office))
+        processes.append(office);
+    for (qint64 pid : std::as_const(processes)) {
+        if (!isAlive(pid))
+            continue;
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        // A stopped process only dies once it runs again.
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
+    }
+    const QDeadlineTimer deadline(10000);
+    for (qint64 pid : std::as_const(processes)) {
+        while (isAlive(pid) && !deadline.hasExpired())
+            QThread::msleep(20);
+    }
+    for (const QString& socket : sockets)
+        QFile::remove(socket);
 }
 
 QString productName(const QString& programDir)

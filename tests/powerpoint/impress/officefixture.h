@@ -36,5 +36,4 @@ private:
     std::unique_ptr<Automation::Application> m_keeper;
     qint64 m_launcherPid = 0;
     qint64 m_officePid = 0;
-    QStringList m_sockets;
 };

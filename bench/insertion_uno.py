@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Inserts pictures into a new Impress presentation with the same UNO calls as
+the program's Impress backend, and prints the time each picture took as JSON.
+
+Usage: insertion_uno.py PIPE GROUP LISTFILE
+  PIPE      the office's pipe name (it must already listen)
+  GROUP     pictures per slide; 0 puts all of them on one slide
+  LISTFILE  picture paths, one a line, in list order
+Every new slide goes in front of the others, as the program puts them.
+"""
+import json
+import os
+import sys
+import time
+
+import uno
+from com.sun.star.awt import Point
+from com.sun.star.beans import PropertyValue
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def main():
+    pipe, group, list_file = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    with open(list_file, encoding="utf-8") as f:
+        paths = [line.rstrip("\n") for line in f if line.strip()]
+
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+    smgr = ctx.ServiceManager
+    desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0,
+                                       (prop("Hidden", False),))
+    pages = doc.getDrawPages()
+    placeholder = pages.getByIndex(0) if pages.getCount() == 1 else None
+    controller = doc.getCurrentController()
+    frame = controller.getFrame()
+    dispatcher = smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", ctx)
+    graphics = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+
+    def add_slide():
+        nonlocal placeholder
+        page = pages.insertNewByIndex(0)
+        if placeholder is not None:
+            pages.remove(placeholder)
+            placeholder = None
+        page.setPropertyValue("Layout", 20)
+        if page.getPropertyValue("Number") != 1:
+            controller.setCurrentPage(page)
+            dispatcher.executeDispatch(frame, ".uno:MovePageFirst", "", 0, ())
+            if page.getPropertyValue("Number") != 1:
+                raise RuntimeError("the new slide did not move to the front")
+        controller.setCurrentPage(page)  # Slide.Select
+        return page
+
+    def add_picture(path, left, top):
+        url = uno.systemPathToFileUrl(os.path.abspath(path))
+        graphic = graphics.queryGraphic((prop("URL", url),))
+        if graphic is None:
+            raise RuntimeError("cannot read " + path)
+        size = graphic.getPropertyValue("Size100thMM")
+        if size.Width <= 0 or size.Height <= 0:
+            pixels = graphic.getPropertyValue("SizePixel")
+            size.Width = round(pixels.Width * 2540 / 96)
+            size.Height = round(pixels.Height * 2540 / 96)
+        page = controller.getCurrentPage()
+        shape = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
+        shape.setPosition(Point(left, top))
+        shape.setSize(size)
+        page.add(shape)
+        shape.setPropertyValues(("Graphic", "Name"), (graphic, os.path.basename(path)))
+        controller.select(shape)  # Shape.Select
+
+    times = []
+    left = top = 0
+    on_slide = 0
+    if group == 0:
+        add_slide()
+    for path in paths:
+        start = time.perf_counter()
+        if group > 0 and on_slide % group == 0:
+            add_slide()
+            left = top = 0
+        add_picture(path, round(left * 2540 / 72), round(top * 2540 / 72))
+        on_slide += 1
+        left += 20
+        top += 10
+        times.append((time.perf_counter() - start) * 1000.0)
+    print(json.dumps({"per_picture_ms": times}))
+
+
+if __name__ == "__main__":
+    main()
