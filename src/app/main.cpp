@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnello"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelmaro.Varnello"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnello/icon.png")));
 
     QtDialogs dialogs;
     SettingsStore settings;
