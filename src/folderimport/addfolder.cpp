@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <exception>
 #include <optional>
 
 #include "app/errorreport.h"
@@ -75,14 +76,26 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
 
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString folder = folders.at(i);
-        if (!guard.test(108, [&] { return IsFolder(folder, m_fileSystem).value_or(false); }))
+        // A path that the lookup answers for is a folder, so the folder test
+        // is asked on its own only when the lookup fails: one query per
+        // folder instead of two, and a path that is no folder is still passed
+        // over without a report.
+        std::optional<FileSystem::FolderInfo> info;
+        std::exception_ptr lookupFailure;
+        try {
+            info = m_fileSystem.lookupFolder(folder);
+        } catch (...) {
+            lookupFailure = std::current_exception();
+        }
+        if (!info &&
+            !guard.test(108, [&] { return IsFolder(folder, m_fileSystem).value_or(false); }))
             continue;
         if (!guard.test(110, [&] {
                 return m_fileSystem.nativeLength(folder) <= m_fileSystem.maxPathLength();
             }))
             continue;
-        std::optional<FileSystem::FolderInfo> info;
-        guard.run(112, [&] { info = m_fileSystem.lookupFolder(folder); });
+        if (!info)
+            guard.run(112, [&] { std::rethrow_exception(lookupFailure); });
         guard.run(114, [&] { pumpEvents(); });
         if (info) {
             // A folder reached a second time (through a link, or a link back

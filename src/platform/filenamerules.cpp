@@ -10,7 +10,14 @@ namespace {
 
 bool sameFolded(QChar a, QChar b)
 {
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
+    if (a == b)
+        return true;
+    const char16_t x = a.unicode();
+    const char16_t y = b.unicode();
+    // Most names are ASCII; only beyond it does folding need the tables.
+    if (x < 128 && y < 128)
+        return (x | 0x20) == (y | 0x20) && (x | 0x20) >= u'a' && (x | 0x20) <= u'z';
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 // One collator for the whole run: opening it is far dearer than comparing.

@@ -33,6 +33,7 @@ void TestFileNameRules::wildcard_data()
     QTest::newRow("extension matches") << u"*.jpg"_qs << u"a.jpg"_qs << true;
     QTest::newRow("case is ignored") << u"*.jpg"_qs << u"HOLIDAY.JPG"_qs << true;
     QTest::newRow("case is ignored beyond ASCII") << u"*.ÄÖ"_qs << u"x.äö"_qs << true;
+    QTest::newRow("only letters have a case") << u"a[.jpg"_qs << u"a{.jpg"_qs << false;
     QTest::newRow("other extension does not match") << u"*.jpg"_qs << u"a.jpeg"_qs << false;
     QTest::newRow("extension must end the name") << u"*.jpg"_qs << u"a.jpg.txt"_qs << false;
     QTest::newRow("star-dot-star matches a name without dot") << u"*.*"_qs << u"README"_qs << true;
