@@ -145,11 +145,12 @@ int main(int argc, char** argv)
         keeper = server.Create();
     } catch (const Automation::Error& e) {
         std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
-        OfficeProcess::killOffice(server.startedProcessId(), server.officeProcessId());
+        OfficeProcess::killOffice(server.startedProcessId(), server.officeProcessId(), {});
         return 1;
     }
     const qint64 launcher = server.startedProcessId();
     const qint64 office = server.officeProcessId();
+    const QStringList sockets = OfficeProcess::listeningSockets(office);
 
     // Warm up both sides (filters, fonts, caches) before measuring.
     runBackend(server, pictures.mid(0, 10), 1);
@@ -193,7 +194,7 @@ int main(int argc, char** argv)
     }
 
     keeper.reset();
-    OfficeProcess::killOffice(launcher, office);
+    OfficeProcess::killOffice(launcher, office, sockets);
 
     // The start-up check with a warm profile: create an instance and release
     // it unused, which ends the office it started.
@@ -202,9 +203,11 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         qint64 checkOffice = 0;
+        QStringList checkSockets;
         try {
             const std::unique_ptr<Automation::Application> instance = check.Create();
             checkOffice = check.officeProcessId();
+            checkSockets = OfficeProcess::listeningSockets(checkOffice);
             std::printf("start-up check, warm profile: Create %lld ms", timer.elapsed());
         } catch (const Automation::Error& e) {
             std::printf("start-up check failed: %s", qPrintable(e.description()));
@@ -214,7 +217,7 @@ int main(int argc, char** argv)
         while (OfficeProcess::isAlive(checkOffice) && !deadline.hasExpired())
             QThread::msleep(10);
         std::printf(", office gone after %lld ms\n", timer.elapsed());
-        OfficeProcess::killOffice(check.startedProcessId(), checkOffice);
+        OfficeProcess::killOffice(check.startedProcessId(), checkOffice, checkSockets);
     }
     return status;
 }

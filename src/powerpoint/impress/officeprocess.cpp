@@ -181,9 +181,8 @@ QList<qint64> processTree(qint64 root)
     return tree;
 }
 
-void killOffice(qint64 launcher, qint64 office)
+void killOffice(qint64 launcher, qint64 office, const QStringList& sockets)
 {
-    const QStringList sockets = listeningSockets(office);
     QList<qint64> processes = processTree(launcher);
     if (!processes.contains(office))
         processes.append(office);

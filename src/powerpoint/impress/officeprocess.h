@@ -32,10 +32,11 @@ bool descendsFrom(qint64 pid, qint64 ancestor);
 QList<qint64> processTree(qint64 root);
 
 // Kills an office and the start command it runs under, also when stopped,
-// waits until they are gone and removes the pipes the office can no longer
-// remove itself. For tests and benchmarks, which end exactly the office they
-// started; the program never kills an office.
-void killOffice(qint64 launcher, qint64 office);
+// waits until they are gone and removes the office's pipes (`sockets`, from
+// listeningSockets while it ran), which it cannot remove itself. For tests and
+// benchmarks, which end exactly the office they started; the program never
+// kills an office.
+void killOffice(qint64 launcher, qint64 office, const QStringList& sockets);
 
 // The product name an office installation gives, from the "ProductKey" of
 // its bootstraprc without the version ("LibreOffice 7.4" gives "LibreOffice").

@@ -45,6 +45,8 @@ bool OfficeFixture::start(QString* why)
     }
     m_launcherPid = m_server->startedProcessId();
     m_officePid = m_server->officeProcessId();
+    m_sockets = OfficeProcess::listeningSockets(m_officePid);
+    watchForOurDeath();
     if (!m_keeper)
         return false;
     if (m_launcherPid == 0 || m_officePid == 0) {
@@ -54,10 +56,43 @@ bool OfficeFixture::start(QString* why)
     return true;
 }
 
+void OfficeFixture::watchForOurDeath()
+{
+    QStringList pids;
+    QList<qint64> processes = OfficeProcess::processTree(m_launcherPid);
+    processes.append(m_officePid);
+    for (qint64 pid : std::as_const(processes)) {
+        if (pid > 0)
+            pids.append(QString::number(pid));
+    }
+    if (pids.isEmpty())
+        return;
+    // The shell's read ends with a line when end() runs, and at the end of
+    // input when this program dies: then it kills the office and removes
+    // what it left.
+    const QString script = QStringLiteral("read line && exit 0; kill -KILL %1; kill -CONT %1; "
+                                          "sleep 1; rm -rf \"$@\"")
+                               .arg(pids.join(QLatin1Char(' ')));
+    m_watcher.setProgram(QStringLiteral("/bin/sh"));
+    m_watcher.setArguments(QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                       m_folder.path()}
+                           + m_sockets);
+    m_watcher.setStandardOutputFile(QProcess::nullDevice());
+    m_watcher.setStandardErrorFile(QProcess::nullDevice());
+    m_watcher.start();
+    m_watcher.waitForStarted();
+}
+
 void OfficeFixture::end()
 {
+    if (m_watcher.state() != QProcess::NotRunning) {
+        m_watcher.write("done\n");
+        m_watcher.closeWriteChannel();
+        m_watcher.waitForFinished(5000);
+    }
     if (m_launcherPid != 0 || m_officePid != 0)
-        OfficeProcess::killOffice(m_launcherPid, m_officePid);
+        OfficeProcess::killOffice(m_launcherPid, m_officePid, m_sockets);
+    m_sockets.clear();
     m_keeper.reset();
     m_server.reset();
     m_launcherPid = 0;

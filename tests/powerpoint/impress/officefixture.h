@@ -2,6 +2,7 @@
 
 #include "powerpoint/impress/impressserver.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -17,6 +18,9 @@ public:
     OfficeFixture(const OfficeFixture&) = delete;
     OfficeFixture& operator=(const OfficeFixture&) = delete;
 
+    // A path in the fixture's folder, for the test's own files: removed with
+    // it, also when the test program dies.
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
     // Options that reach this fixture's office (once started).
     ImpressOptions options() const;
     // Starts the office; on failure `why` says what went wrong.
@@ -28,6 +32,8 @@ public:
     void end();
 
 private:
+    void watchForOurDeath();
+
     QTemporaryDir m_folder;
     QString m_pipeName;
     int m_callTimeoutMs;
@@ -36,4 +42,7 @@ private:
     std::unique_ptr<Automation::Application> m_keeper;
     qint64 m_launcherPid = 0;
     qint64 m_officePid = 0;
+    QStringList m_sockets;
+    // Ends the office should this program die before end().
+    QProcess m_watcher;
 };

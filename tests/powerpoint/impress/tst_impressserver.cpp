@@ -32,11 +32,10 @@ private Q_SLOTS:
 private:
     QString picture(int number) const
     {
-        return m_pictures.filePath(QStringLiteral("p%1.png").arg(number));
+        return m_office.filePath(QStringLiteral("p%1.png").arg(number));
     }
 
     OfficeFixture m_office;
-    QTemporaryDir m_pictures;
 };
 
 namespace {
@@ -92,10 +91,9 @@ void waitUntilEnded(qint64 pid)
 
 void TestImpressServer::initTestCase()
 {
-    QVERIFY(m_pictures.isValid());
     for (int i = 0; i < 3; ++i)
         WritePicture(picture(i + 1), Pictures[i].pixels, Pictures[i].dotsPerMeter);
-    WriteBrokenPicture(m_pictures.filePath(QStringLiteral("broken.png")));
+    WriteBrokenPicture(m_office.filePath(QStringLiteral("broken.png")));
     QString why;
     QVERIFY2(m_office.start(&why), qPrintable(why));
 }
@@ -143,7 +141,7 @@ void TestImpressServer::attach()
     if (!samePipe)
         options.pipeName += QStringLiteral("_elsewhere");
     if (!sameProfile)
-        options.profileUrl = QUrl::fromLocalFile(m_pictures.filePath(QStringLiteral("unused"))).toString();
+        options.profileUrl = QUrl::fromLocalFile(m_office.filePath(QStringLiteral("unused"))).toString();
     ImpressServer server(options);
 
     std::unique_ptr<Automation::Application> application;
@@ -169,7 +167,7 @@ void TestImpressServer::createFailsWithoutAnOffice()
 {
     ImpressOptions options = m_office.options();
     options.pipeName += QStringLiteral("_none");
-    options.sofficePath = m_pictures.filePath(QStringLiteral("no-such-soffice"));
+    options.sofficePath = m_office.filePath(QStringLiteral("no-such-soffice"));
     ImpressServer server(options);
     QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Create());
 }
@@ -189,6 +187,7 @@ void TestImpressServer::unusedOfficeEndsWhenReleased()
         QVERIFY(office != m_office.officePid());
     }
     waitUntilEnded(office);
+    waitUntilEnded(server.startedProcessId());
     QVERIFY(!OfficeProcess::isAlive(office));
     QVERIFY(!OfficeProcess::isAlive(server.startedProcessId()));
     QVERIFY(OfficeProcess::isAlive(m_office.officePid()));
@@ -262,8 +261,8 @@ void TestImpressServer::unreadablePicture_data()
 void TestImpressServer::unreadablePicture()
 {
     QFETCH(QString, fileName);
-    QDir(m_pictures.path()).mkdir(QStringLiteral("folder.png"));
-    const QString path = m_pictures.filePath(fileName);
+    QDir().mkpath(m_office.filePath(QStringLiteral("folder.png")));
+    const QString path = m_office.filePath(fileName);
     ImpressServer server(m_office.options());
     const std::unique_ptr<Automation::Application> application = server.Create();
     application->PresentationsAdd();
