@@ -8,42 +8,10 @@
 #include "app/form1.h"
 #include "app/picturelistview.h"
 #include "app/progressbar.h"
-#include "app/settingsstore.h"
-#include "fakeserver.h"
 #include "picturelist/picturelist.h"
-#include "scripteddialogs.h"
+#include "windowfixture.h"
 
-// A window over a scripted dialog layer, a settings file and a program folder
-// of the test's own.
-class Fixture
-{
-public:
-    explicit Fixture(const QString& programFolder = QString())
-        : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
-    {
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.server = &server;
-        services.programFolder = programFolder.isEmpty() ? dir.path() : programFolder;
-        services.endProgram = [this] { ++endCalls; };
-        window = std::make_unique<Form1>(services);
-    }
-
-    PictureList& list() { return window->pictureList(); }
-    void fill(const QStringList& texts)
-    {
-        for (const QString& text : texts)
-            list().AppendPath(text);
-    }
-
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    FakeServer server;
-    SettingsStore settings;
-    Form1::Services services;
-    int endCalls = 0;
-    std::unique_ptr<Form1> window;
-};
+using Fixture = WindowFixture;
 
 class TestForm1 : public QObject
 {

@@ -23,11 +23,16 @@ public:
         services.settings = &settings;
         services.server = &server;
         services.programFolder = programFolder;
-        services.endProgram = [] {};
+        services.endProgram = [this] { ++endCalls; };
         window = std::make_unique<Form1>(services);
     }
 
     PictureList& list() { return window->pictureList(); }
+    void fill(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            list().AppendPath(text);
+    }
 
     QTemporaryDir dir;
     QString programFolder;
@@ -35,5 +40,6 @@ public:
     FakeServer server;
     SettingsStore settings;
     Form1::Services services;
+    int endCalls = 0;
     std::unique_ptr<Form1> window;
 };

@@ -13,23 +13,17 @@
 #include "picturelist/picturelist.h"
 #include "platform/filenamerules.h"
 #include "rawtree.h"
-#include "scripteddialogs.h"
+#include "windowfixture.h"
 
 // The main window over scripted dialogs, a settings file of its own and the
 // real file system, with a small picture tree:
 //   top/a.jpg  top/~$lock.jpg  top/.thumb.jpg  top/notes.txt
 //   top/sub/b.JPG  top/sub/up -> top
-class Fixture
+class Fixture : public WindowFixture
 {
 public:
-    Fixture() : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
+    Fixture()
     {
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.server = &server;
-        services.programFolder = dir.path();
-        services.endProgram = [] {};
-        window = std::make_unique<Form1>(services);
         QVERIFY(tree.folder("top") && tree.folder("top/sub"));
         for (const char* file : {"top/a.jpg", "top/~$lock.jpg", "top/.thumb.jpg", "top/notes.txt",
                                  "top/sub/b.JPG"})
@@ -38,16 +32,9 @@ public:
     }
 
     QString path(const char* relative) const { return DecodeFileName(tree.at(relative)); }
-    PictureList& list() { return window->pictureList(); }
     QWidget* listArea() { return window->listView()->viewport(); }
 
-    QTemporaryDir dir;
     RawTree tree;
-    ScriptedDialogs dialogs;
-    FakeServer server;
-    SettingsStore settings;
-    Form1::Services services;
-    std::unique_ptr<Form1> window;
 };
 
 class TestForm1Gathering : public QObject

@@ -10,7 +10,7 @@
 #include "app/settingsstore.h"
 #include "fakeserver.h"
 #include "picturelist/picturelist.h"
-#include "scripteddialogs.h"
+#include "windowfixture.h"
 #include "testpictures.h"
 
 // "Start Inserting Images" on the real main window, over the recording fake.
@@ -27,19 +27,9 @@ private Q_SLOTS:
 
 namespace {
 
-class Fixture
+class Fixture : public WindowFixture
 {
 public:
-    Fixture() : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
-    {
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.server = &server;
-        services.programFolder = dir.path();
-        services.endProgram = [this] { ++endCalls; };
-        window = std::make_unique<Form1>(services);
-    }
-
     QString addPicture(const QString& name, int width)
     {
         const QString path = dir.filePath(name);
@@ -62,13 +52,6 @@ public:
         return described.join(QStringLiteral(" | "));
     }
 
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    FakeServer server;
-    SettingsStore settings;
-    Form1::Services services;
-    int endCalls = 0;
-    std::unique_ptr<Form1> window;
 };
 
 } // namespace
