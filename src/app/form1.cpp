@@ -133,12 +133,12 @@ void Form1::buildControls()
         {6, "Clear List", 120, 3270, 3840, 405},
         {7, "Load Sample/Example Files", 4080, 3270, 3840, 405},
     };
-    for (const ButtonSpec& spec : buttonSpecs) {
-        auto* button = new WrappingPushButton(QString::fromLatin1(spec.caption), this);
-        button->setObjectName(QStringLiteral("PushButton%1").arg(spec.number));
-        button->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    for (const ButtonSpec& entry : buttonSpecs) {
+        auto* button = new WrappingPushButton(QString::fromLatin1(entry.caption), this);
+        button->setObjectName(QStringLiteral("PushButton%1").arg(entry.number));
+        button->setGeometry(twipsRect(entry.left, entry.top, entry.width, entry.height));
         button->setFont(arialBold(11.25));
-        m_buttons[spec.number - 1] = button;
+        m_buttons[entry.number - 1] = button;
     }
 
     m_progressBar = new ProgressBar(this);
