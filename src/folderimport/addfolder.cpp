@@ -159,17 +159,39 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
     }
 }
 
+QString AddFolder::withSeparator(const QString& folder) const
+{
+    const QChar separator = PathSeparator(m_syntax);
+    return folder.endsWith(separator) ? folder : folder + separator;
+}
+
 QStringList AddFolder::GetFilesInFolder(const QString& folder, const QString& pattern)
 {
-    QString base = folder;
-    const QChar separator = PathSeparator(m_syntax);
-    if (!base.endsWith(separator))
-        base.append(separator);
+    const QString base = withSeparator(folder);
     QStringList found;
     const QStringList names = m_fileSystem.findFiles(base, pattern);
     for (const QString& name : names) {
         if (IsExistingFile(base + name))
             found.append(name);
+    }
+    return found;
+}
+
+QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString& folder,
+                                                                   const QString& pattern)
+{
+    const QString base = withSeparator(folder);
+    QList<FoundFile> found;
+    const QStringList names = m_fileSystem.findFiles(base, pattern);
+    for (const QString& name : names) {
+        std::optional<int> attributes;
+        try {
+            attributes = m_fileSystem.existingFileAttributes(base + name);
+        } catch (...) {
+            // As in IsExistingFile: a failed test is a file that does not open.
+        }
+        if (attributes)
+            found.append({name, *attributes});
     }
     return found;
 }

@@ -45,6 +45,17 @@ public:
     // passes to the caller.
     QStringList GetFilesInFolder(const QString& folder, const QString& pattern);
 
+    // A name that GetFilesInFolder gives, with the attribute value read by
+    // the same query as its open test.
+    struct FoundFile
+    {
+        QString name;
+        int attributes = 0;
+    };
+    // GetFilesInFolder for callers that go on to ask each file's attribute
+    // value: one query per file answers both, where the platform allows.
+    QList<FoundFile> filesInFolderWithAttributes(const QString& folder, const QString& pattern);
+
     // True when path opens as an existing file. Never fails.
     bool IsExistingFile(const QString& path);
 
@@ -58,6 +69,7 @@ private:
     struct Walk;
     void walkLevel(QStringList& folders, bool recurse, Walk& walk);
     void pumpEvents();
+    QString withSeparator(const QString& folder) const;
 
     FileSystem& m_fileSystem;
     Dialogs& m_dialogs;

@@ -4,7 +4,6 @@
 #include "app/settingsstore.h"
 #include "app/stepguard.h"
 #include "platform/dialogs.h"
-#include "platform/filesystem.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr int HiddenArchive = 34;
 AddFolderCommand::AddFolderCommand(Host& host, Dialogs& dialogs, SettingsStore& settings,
                                    FileSystem& fileSystem, AddFolder::EventPump eventPump,
                                    PathSyntax syntax)
-    : m_host(host), m_dialogs(dialogs), m_settings(settings), m_fileSystem(fileSystem),
+    : m_host(host), m_dialogs(dialogs), m_settings(settings),
       m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax), m_syntax(syntax)
 {
 }
@@ -81,19 +80,17 @@ void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QSt
     for (const QString& entry : std::as_const(folders)) {
         QString current = entry;
         guard.run(120, [&] { current.chop(1); });
-        QStringList names;
-        guard.run(122, [&] { names = m_addFolder.GetFilesInFolder(current, pattern); });
-        for (const QString& name : std::as_const(names)) {
-            if (guard.test(126, [&] { return name.startsWith(QLatin1Char('~')); }))
+        QList<AddFolder::FoundFile> files;
+        guard.run(122, [&] { files = m_addFolder.filesInFolderWithAttributes(current, pattern); });
+        for (const AddFolder::FoundFile& file : std::as_const(files)) {
+            if (guard.test(126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
                 continue;
             QString path;
-            guard.run(128, [&] { path = current + separator + name; });
+            guard.run(128, [&] { path = current + separator + file.name; });
             guard.run(132, [&] {
-                // GetFilesInFolder has open-tested every name just now; a file
-                // gone since has no attributes and is skipped like one that
-                // fails the open test.
-                const std::optional<int> attributes = m_fileSystem.attributes(path);
-                if (!attributes || *attributes == HiddenArchive)
+                // The open test of each name, just now, read its attribute
+                // value too, so the file is neither tested nor queried again.
+                if (file.attributes == HiddenArchive)
                     return;
                 gathered.append(NormalizePath(path, m_syntax));
             });

@@ -47,7 +47,6 @@ private:
     Host& m_host;
     Dialogs& m_dialogs;
     SettingsStore& m_settings;
-    FileSystem& m_fileSystem;
     AddFolder m_addFolder;
     PathSyntax m_syntax;
     // The folder chosen last, loaded from the settings on every use.

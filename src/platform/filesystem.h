@@ -65,6 +65,17 @@ public:
     // missing paths and failures give false.
     virtual bool openExisting(const QString& path) = 0;
 
+    // The open test and the attribute value together, for callers that need
+    // both for each file they gather: the attribute value when path opens as
+    // an existing file, else no value. A platform whose one query answers
+    // both overrides it.
+    virtual std::optional<int> existingFileAttributes(const QString& path)
+    {
+        if (!openExisting(path))
+            return std::nullopt;
+        return attributes(path);
+    }
+
     // The directory search: the names (no folder part) of the entries of
     // folder that are not folders and match pattern, hidden and system files
     // included. Wildcards: "*" any run, "?" one character, compared without

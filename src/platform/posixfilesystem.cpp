@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +66,38 @@ bool statBoth(const QByteArray& native, struct stat& linkStat, struct stat& targ
         target = linkStat;
     return true;
 }
+
+// The folder path a listing is kept under: trailing separators go, except
+// for the root itself.
+QString listingKey(const QString& folder)
+{
+    qsizetype end = folder.size();
+    while (end > 1 && folder[end - 1] == u'/')
+        --end;
+    return folder.left(end);
+}
+
+// The names of a search that match pattern, in natural order.
+class MatchingNames
+{
+public:
+    explicit MatchingNames(const QString& pattern) : m_pattern(pattern) {}
+    void offer(const char* name, qsizetype size)
+    {
+        QString decoded = DecodeFileName(name, size);
+        if (WildcardMatch(m_pattern, decoded))
+            m_names.append(std::move(decoded));
+    }
+    QStringList sorted()
+    {
+        SortNaturally(m_names);
+        return std::move(m_names);
+    }
+
+private:
+    const QString& m_pattern;
+    QStringList m_names;
+};
 
 // An open directory stream, closed on every way out.
 class DirectoryStream
@@ -138,6 +171,43 @@ std::optional<int> PosixFileSystem::attributes(const QString& path)
     return attributeValue(path, linkStat, target);
 }
 
+bool PosixFileSystem::ChangeStamp::operator==(const ChangeStamp& other) const
+{
+    return id == other.id && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+}
+
+namespace {
+
+PosixFileSystem::FolderId folderIdOf(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// Whether a time of an entry lies far enough in the past that a change made
+// now would give the entry a different time. A file system counts time in
+// ticks of its own clock (the kernel's tick, up to 10 ms; whole seconds, two
+// on FAT, where a time has no fraction), and two changes within one tick leave
+// the same time.
+bool settled(const timespec& time, const timespec& now)
+{
+    constexpr qint64 FineTickNs = 100'000'000;
+    constexpr qint64 CoarseTickNs = 3'000'000'000;
+    const qint64 age = (qint64(now.tv_sec) - qint64(time.tv_sec)) * 1'000'000'000 +
+                       (qint64(now.tv_nsec) - qint64(time.tv_nsec));
+    return age > (time.tv_nsec != 0 ? FineTickNs : CoarseTickNs);
+}
+
+// What a kept listing counts against the limit: its key, its names and what
+// the hash spends on an entry.
+qsizetype keptBytes(const QString& key, const QByteArray& files)
+{
+    return key.size() * qsizetype(sizeof(QChar)) + files.size() + 64;
+}
+
+} // namespace
+
 bool PosixFileSystem::openExisting(const QString& path)
 {
     if (path.isEmpty())
@@ -150,20 +220,45 @@ bool PosixFileSystem::openExisting(const QString& path)
     return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::optional<int> PosixFileSystem::existingFileAttributes(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    // The lstat() that builds the attribute value reaches the same entry as
+    // the open test's stat() when the path is no link: one call answers both.
+    struct stat linkStat {};
+    struct stat target {};
+    const QByteArray native = EncodeFileName(path);
+    if (::lstat(native.constData(), &linkStat) != 0)
+        return std::nullopt;
+    target = linkStat;
+    if (S_ISLNK(linkStat.st_mode) && ::stat(native.constData(), &target) != 0)
+        return std::nullopt;
+    if (!S_ISREG(target.st_mode))
+        return std::nullopt;
+    return attributeValue(path, linkStat, target);
+}
+
 QStringList PosixFileSystem::findFiles(const QString& folder, const QString& pattern)
 {
+    MatchingNames names(pattern);
+    if (const std::optional<QByteArray> kept = takeKeptListing(folder)) {
+        const char* name = kept->constData();
+        const char* const end = name + kept->size();
+        while (name < end) {
+            const qsizetype size = qsizetype(std::strlen(name));
+            names.offer(name, size);
+            name += size + 1;
+        }
+        return names.sorted();
+    }
     DirectoryStream stream(folder);
-    QStringList names;
     // A listing that breaks off gives the names read so far.
     while (const struct dirent* entry = stream.next()) {
-        if (stream.isFolder(entry))
-            continue;
-        QString name = DecodeFileName(entry->d_name, qsizetype(std::strlen(entry->d_name)));
-        if (WildcardMatch(pattern, name))
-            names.append(std::move(name));
+        if (!stream.isFolder(entry))
+            names.offer(entry->d_name, qsizetype(std::strlen(entry->d_name)));
     }
-    SortNaturally(names);
-    return names;
+    return names.sorted();
 }
 
 FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
@@ -181,26 +276,80 @@ FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
     }
     FolderInfo info;
     info.attributes = attributeValue(path, linkStat, target);
-    info.id = {quint64(target.st_dev), quint64(target.st_ino)};
+    info.id = folderIdOf(target);
     info.isRoot = info.id == rootId();
+    // A folder changed moments ago may change again within the same tick of
+    // the file system's clock, leaving its times as they were: its listing is
+    // not kept.
+    m_lookedUp.reset();
+    timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) == 0 && settled(target.st_mtim, now) &&
+        settled(target.st_ctim, now))
+        m_lookedUp = LookedUp{path, {info.id, target.st_mtim, target.st_ctim}};
     return info;
 }
 
 void PosixFileSystem::forEachSubFolder(const QString& path,
                                        const std::function<void(const QString& name)>& visit)
 {
+    std::optional<LookedUp> lookedUp;
+    std::swap(lookedUp, m_lookedUp);
     DirectoryStream stream(path);
     QStringList names;
+    QByteArray files;
     while (const struct dirent* entry = stream.next()) {
+        const qsizetype size = qsizetype(std::strlen(entry->d_name));
         if (stream.isFolder(entry))
-            names.append(DecodeFileName(entry->d_name, qsizetype(std::strlen(entry->d_name))));
+            names.append(DecodeFileName(entry->d_name, size));
+        else
+            files.append(entry->d_name, size + 1);
     }
     const int error = stream.error();
+    // Only a whole listing of a folder whose stamp was taken before it began
+    // can stand in for a later search.
+    if (error == 0 && lookedUp && lookedUp->path == path)
+        keepListing(path, lookedUp->stamp, std::move(files));
     SortNaturally(names);
     for (const QString& name : std::as_const(names))
         visit(name);
     if (error != 0)
         throwErrno(error);
+}
+
+void PosixFileSystem::keepListing(const QString& path, const ChangeStamp& stamp, QByteArray files)
+{
+    const QString key = listingKey(path);
+    const auto old = m_keptListings.constFind(key);
+    if (old != m_keptListings.cend()) {
+        m_keptBytes -= keptBytes(key, old->files);
+        m_keptListings.erase(old);
+    }
+    const qsizetype bytes = keptBytes(key, files);
+    if (m_keptBytes + bytes > MaxKeptListingBytes)
+        return;
+    m_keptBytes += bytes;
+    m_keptListings.insert(key, KeptListing{stamp, std::move(files)});
+}
+
+std::optional<QByteArray> PosixFileSystem::takeKeptListing(const QString& folder)
+{
+    if (m_keptListings.isEmpty())
+        return std::nullopt;
+    const auto kept = m_keptListings.find(listingKey(folder));
+    if (kept == m_keptListings.end())
+        return std::nullopt;
+    m_keptBytes -= keptBytes(kept.key(), kept->files);
+    const KeptListing listing = std::move(kept.value());
+    m_keptListings.erase(kept);
+    // Used once, and only while the folder is the one listed and has not
+    // changed since: a file added, removed or renamed since, or new
+    // permissions, change its times.
+    struct stat now {};
+    if (::stat(EncodeFileName(folder).constData(), &now) != 0 || !S_ISDIR(now.st_mode))
+        return std::nullopt;
+    if (!(ChangeStamp{folderIdOf(now), now.st_mtim, now.st_ctim} == listing.stamp))
+        return std::nullopt;
+    return listing.files;
 }
 
 FileSystem::FolderId PosixFileSystem::rootId()
@@ -209,8 +358,7 @@ FileSystem::FolderId PosixFileSystem::rootId()
     // query per folder walked.
     if (!m_rootId) {
         struct stat root {};
-        m_rootId = ::stat("/", &root) == 0 ? FolderId{quint64(root.st_dev), quint64(root.st_ino)}
-                                           : FolderId{};
+        m_rootId = ::stat("/", &root) == 0 ? folderIdOf(root) : FolderId{};
     }
     return *m_rootId;
 }
