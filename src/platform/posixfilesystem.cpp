@@ -199,11 +199,12 @@ bool settled(const timespec& time, const timespec& now)
     return age > (time.tv_nsec != 0 ? FineTickNs : CoarseTickNs);
 }
 
-// What a kept listing counts against the limit: its key, its names and what
-// the hash spends on an entry.
+// What a kept listing counts against the limit: its key, its names and about
+// what the hash and the two texts' headers spend on an entry.
 qsizetype keptBytes(const QString& key, const QByteArray& files)
 {
-    return key.size() * qsizetype(sizeof(QChar)) + files.size() + 64;
+    constexpr qsizetype EntryOverhead = 160;
+    return key.size() * qsizetype(sizeof(QChar)) + files.size() + EntryOverhead;
 }
 
 } // namespace

@@ -31,8 +31,8 @@ public:
     int maxNameLength() const override;
     qsizetype nativeLength(const QString& text) const override;
 
-    // What the kept listings may hold at most, in bytes of names and keys;
-    // beyond it folders are read again when searched.
+    // What the kept listings may take at most, in bytes of names, keys and
+    // bookkeeping; beyond it folders are read again when searched.
     static constexpr qsizetype MaxKeptListingBytes = 16 * 1024 * 1024;
 
 private:
