@@ -348,6 +348,14 @@ void TestAddFolder::getFilesInFolder()
     AddFolder addFolder(fs, dialogs, [] {}, PathSyntax::Windows);
 
     QCOMPARE(addFolder.GetFilesInFolder(folder, pattern), names);
+    // The same names with the attribute values that the same query read.
+    QStringList withAttributes;
+    for (const AddFolder::FoundFile& file : addFolder.filesInFolderWithAttributes(folder, pattern))
+        withAttributes.append(file.name + u':' + QString::number(file.attributes));
+    QStringList expected;
+    for (const QString& name : std::as_const(names))
+        expected.append(name + u':' + QString::number(fs.attributes(folder + u"\\"_qs + name).value_or(-1)));
+    QCOMPARE(withAttributes, expected);
     QVERIFY(addFolder.IsExistingFile(u"C:\\P\\a.jpg"_qs));
     QVERIFY(!addFolder.IsExistingFile(u"C:\\P\\folder.jpg"_qs));
     QVERIFY(!addFolder.IsExistingFile(u"C:\\P\\gone.jpg"_qs));

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +43,21 @@ int failureCodeOf(const std::function<void()>& call)
     return -1;
 }
 
+enum class Change { None, FileAdded, FileRemoved, FileRenamed, FileBecameFolder };
+
+// A walk looks a folder up and lists it; its search comes later. The folder
+// is left alone long enough first that its times have settled and the
+// listing is kept, so the search has to notice the change on its own.
+void listLikeAWalk(PosixFileSystem& fs, const QString& folder)
+{
+    QTest::qWait(250);
+    fs.lookupFolder(folder);
+    fs.forEachSubFolder(folder, [](const QString&) {});
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestPosixFileSystem : public QObject
 {
@@ -54,9 +69,14 @@ private Q_SLOTS:
     void attributes();
     void openExisting_data();
     void openExisting();
+    void existingFileAttributes_data();
+    void existingFileAttributes();
     void findFiles_data();
     void findFiles();
     void subFolders();
+    void searchAfterListingSeesChanges_data();
+    void searchAfterListingSeesChanges();
+    void searchAfterListingSeesNewPermissions();
     void failures_data();
     void failures();
     void permissionDenied();
@@ -134,6 +154,32 @@ void TestPosixFileSystem::openExisting()
     QCOMPARE(m_fs.openExisting(name.isEmpty() ? QString() : path("") + name), opens);
 }
 
+void TestPosixFileSystem::existingFileAttributes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+
+    // The attribute value where the open test succeeds, no value where it fails.
+    QTest::newRow("regular file") << u"file.jpg"_qs << 32;
+    QTest::newRow("read-only file") << u"readonly.jpg"_qs << 33;
+    QTest::newRow("writable dot-file") << u".dotfile"_qs << 34;
+    QTest::newRow("link to a file keeps its reparse point") << u"filelink.jpg"_qs << 1056;
+    QTest::newRow("folder") << u"folder"_qs << -1;
+    QTest::newRow("dangling link") << u"dangling.jpg"_qs << -1;
+    QTest::newRow("pipe") << u"pipe.jpg"_qs << -1;
+    QTest::newRow("missing") << u"missing.jpg"_qs << -1;
+    QTest::newRow("empty path") << QString() << -1;
+}
+
+void TestPosixFileSystem::existingFileAttributes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, value);
+    const QString target = name.isEmpty() ? QString() : path("") + name;
+    QCOMPARE(m_fs.existingFileAttributes(target).value_or(-1), value);
+    QCOMPARE(m_fs.openExisting(target), value != -1);
+}
+
 void TestPosixFileSystem::findFiles_data()
 {
     QTest::addColumn<QString>("pattern");
@@ -172,6 +218,70 @@ void TestPosixFileSystem::subFolders()
     names.clear();
     m_fs.forEachSubFolder(path(""), [&](const QString& name) { names.append(name); });
     QCOMPARE(names, (QStringList{u".dotfolder"_qs, u"folder"_qs, u"folderlink"_qs}));
+}
+
+void TestPosixFileSystem::searchAfterListingSeesChanges_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("unchanged folder gives its files")
+        << Change::None << QStringList{u"a.jpg"_qs, u"b.jpg"_qs};
+    QTest::newRow("file added since the listing is found")
+        << Change::FileAdded << QStringList{u"a.jpg"_qs, u"b.jpg"_qs, u"c.jpg"_qs};
+    QTest::newRow("file removed since the listing is gone")
+        << Change::FileRemoved << QStringList{u"a.jpg"_qs};
+    QTest::newRow("file renamed since the listing has its new name")
+        << Change::FileRenamed << QStringList{u"a.jpg"_qs, u"d.jpg"_qs};
+    QTest::newRow("file replaced by a folder is no file")
+        << Change::FileBecameFolder << QStringList{u"a.jpg"_qs};
+}
+
+void TestPosixFileSystem::searchAfterListingSeesChanges()
+{
+    QFETCH(Change, change);
+    QFETCH(QStringList, names);
+    makeFolder("walked");
+    makeFolder("walked/sub");
+    makeFile("walked/a.jpg");
+    makeFile("walked/b.jpg");
+    listLikeAWalk(m_fs, path("walked/"));
+
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::FileAdded:
+        makeFile("walked/c.jpg");
+        break;
+    case Change::FileRemoved:
+        QCOMPARE(::unlink(at("walked/b.jpg").constData()), 0);
+        break;
+    case Change::FileRenamed:
+        QCOMPARE(std::rename(at("walked/b.jpg").constData(), at("walked/d.jpg").constData()), 0);
+        break;
+    case Change::FileBecameFolder:
+        QCOMPARE(::unlink(at("walked/b.jpg").constData()), 0);
+        makeFolder("walked/b.jpg");
+        break;
+    }
+    QCOMPARE(m_fs.findFiles(path("walked/"), u"*.jpg"_qs), names);
+    // A listing stands in for one search only; the next one reads the folder.
+    QCOMPARE(m_fs.findFiles(path("walked/"), u"*.jpg"_qs), names);
+}
+
+void TestPosixFileSystem::searchAfterListingSeesNewPermissions()
+{
+    makeFolder("walked");
+    makeFile("walked/a.jpg");
+    listLikeAWalk(m_fs, path("walked/"));
+    ::chmod(at("walked").constData(), 0);
+    int search = -1;
+    {
+        Unprivileged user;
+        search = failureCodeOf([&] { m_fs.findFiles(path("walked/"), u"*.*"_qs); });
+    }
+    ::chmod(at("walked").constData(), 0755);
+    QCOMPARE(search, 70);
 }
 
 void TestPosixFileSystem::failures_data()
