@@ -7,7 +7,7 @@
 #include "filesystem.h"
 
 // POSIX rules: attributes built from lstat()/stat() (a dot-name is hidden, a
-// link is a reparse point), the open test with O_PATH, names and subfolders in
+// link is a reparse point), the open test with stat() (a regular file), names and subfolders in
 // natural order, "/" as the one root.
 //
 // A walk lists every folder for its subfolders and then searches the same
