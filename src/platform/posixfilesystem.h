@@ -7,8 +7,8 @@
 #include "filesystem.h"
 
 // POSIX rules: attributes built from lstat()/stat() (a dot-name is hidden, a
-// link is a reparse point), the open test with stat() (a regular file), names and subfolders in
-// natural order, "/" as the one root.
+// link is a reparse point), the open test with stat() (true for a regular
+// file), names and subfolders in natural order, "/" as the one root.
 //
 // A walk lists every folder for its subfolders and then searches the same
 // folders for files. Reading a folder costs several system calls, so the
