@@ -44,6 +44,8 @@ def main():
     frame = controller.getFrame()
     dispatcher = smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", ctx)
     graphics = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+    # The backend keeps the views locked while its application is held.
+    doc.lockControllers()
 
     def add_slide():
         nonlocal placeholder
@@ -51,7 +53,8 @@ def main():
         if placeholder is not None:
             pages.remove(placeholder)
             placeholder = None
-        page.setPropertyValue("Layout", 20)
+        if page.getPropertyValue("Layout") != 20:
+            page.setPropertyValue("Layout", 20)
         if page.getPropertyValue("Number") != 1:
             controller.setCurrentPage(page)
             dispatcher.executeDispatch(frame, ".uno:MovePageFirst", "", 0, ())
@@ -81,18 +84,21 @@ def main():
     times = []
     left = top = 0
     on_slide = 0
-    if group == 0:
-        add_slide()
-    for path in paths:
-        start = time.perf_counter()
-        if group > 0 and on_slide % group == 0:
+    try:
+        if group == 0:
             add_slide()
-            left = top = 0
-        add_picture(path, round(left * 2540 / 72), round(top * 2540 / 72))
-        on_slide += 1
-        left += 20
-        top += 10
-        times.append((time.perf_counter() - start) * 1000.0)
+        for path in paths:
+            start = time.perf_counter()
+            if group > 0 and on_slide % group == 0:
+                add_slide()
+                left = top = 0
+            add_picture(path, round(left * 2540 / 72), round(top * 2540 / 72))
+            on_slide += 1
+            left += 20
+            top += 10
+            times.append((time.perf_counter() - start) * 1000.0)
+    finally:
+        doc.unlockControllers()
     print(json.dumps({"per_picture_ms": times}))
 
 

@@ -45,6 +45,9 @@ ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
 
 ImpressApplication::~ImpressApplication()
 {
+    // However the run ended, the user gets a window that follows again.
+    if (m_presentation)
+        m_presentation->unlockViews();
     if (m_ownOffice != 0 && !m_presentationAdded)
         endUnusedOffice();
 }
@@ -85,6 +88,7 @@ void ImpressApplication::PresentationsAdd()
     m_presentationAdded = true;
     m_presentation = std::make_shared<ImpressDocument>(m_session, model, true);
     m_record->lastPresentation = m_presentation;
+    m_presentation->lockViews();
 }
 
 void ImpressApplication::SetVisible(int value)

@@ -100,8 +100,13 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
             m_pages->remove(m_placeholder);
             m_placeholder.clear();
         }
-        Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW)
-            ->setPropertyValue(ascii("Layout"), Any(blankLayout));
+        // Setting a layout, even the one the page has, costs time growing with
+        // the page count; pages made here are normally blank already.
+        const Reference<css::beans::XPropertySet> properties(page, UNO_QUERY_THROW);
+        sal_Int16 layout = -1;
+        properties->getPropertyValue(ascii("Layout")) >>= layout;
+        if (layout != blankLayout)
+            properties->setPropertyValue(ascii("Layout"), Any(blankLayout));
         if (pageNumber(page) != 1) {
             m_view->setCurrentPage(page);
             m_dispatcher->executeDispatch(
@@ -198,6 +203,24 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
 void ImpressDocument::setVisible(bool visible)
 {
     run([&] { m_frame->getContainerWindow()->setVisible(visible); });
+}
+
+void ImpressDocument::lockViews()
+{
+    run([&] { m_model->lockControllers(); });
+    m_viewsLocked = true;
+}
+
+void ImpressDocument::unlockViews()
+{
+    if (!m_viewsLocked)
+        return;
+    m_viewsLocked = false;
+    try {
+        run([&] { m_model->unlockControllers(); });
+    } catch (const Automation::Error&) {
+        // Closed, or the office is gone or frozen: nothing is left locked.
+    }
 }
 
 QList<ImpressServer::SlideContents> ImpressDocument::contents()

@@ -38,6 +38,12 @@ public:
                                                          int top, int width, int height);
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
     void setVisible(bool visible);
+    // While a run inserts, the office's views stop following every change
+    // of the presentation: with them, each new slide costs time growing with
+    // the slide count. The current page and the selection still follow.
+    void lockViews();
+    // Never throws: a closed presentation or a gone office has nothing locked.
+    void unlockViews();
 
     QList<ImpressServer::SlideContents> contents();
 
@@ -57,6 +63,7 @@ private:
 
     std::shared_ptr<UnoSession> m_session;
     QString m_lostText;
+    bool m_viewsLocked = false;
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::drawing::XDrawPages> m_pages;
     css::uno::Reference<css::drawing::XDrawPage> m_placeholder;
