@@ -38,9 +38,9 @@ public:
                                                          int top, int width, int height);
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
     void setVisible(bool visible);
-    // While a run inserts, the office's views stop following every change
-    // of the presentation: with them, each new slide costs time growing with
-    // the slide count. The current page and the selection still follow.
+    // Locks the presentation's controllers while a run inserts: unlocked, each
+    // new slide costs time growing with the slide count. The window still
+    // shows the current page, the selection and the slide pane as they change.
     void lockViews();
     // Never throws: a closed presentation or a gone office has nothing locked.
     void unlockViews();
