@@ -42,15 +42,20 @@ done
 echo "${#qt_files[@]} files checked"
 
 echo "== Running the tests under Wine"
-prefix="$(mktemp -d "${TMPDIR:-/tmp}/varnello-wine.XXXXXX")"
+work="$(mktemp -d "${TMPDIR:-/tmp}/varnello-wine.XXXXXX")"
+prefix="$work/prefix"
+mkdir -p "$prefix" "$work/tmp"
 cleanup() {
     # Only the wineserver of our own prefix, and what runs under it.
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-    rm -rf "$prefix"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
+# Wine keeps its server socket folder under TMPDIR: a private one goes with
+# the prefix.
+export TMPDIR="$work/tmp"
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko prompts, no desktop menu entries; no display is needed.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
