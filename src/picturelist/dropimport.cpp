@@ -75,24 +75,19 @@ QStringList DropImport::gatherFolder(const QString& folder)
     QStringList gathered;
     for (QString current : std::as_const(folders)) {
         current.chop(1);
-        QStringList names;
+        QList<AddFolder::FoundFile> files;
         try {
-            names = m_addFolder.GetFilesInFolder(current, QStringLiteral("*.*"));
+            files = m_addFolder.filesInFolderWithAttributes(current, QStringLiteral("*.*"));
         } catch (...) {
             // A folder that can no longer be searched adds nothing; the others
             // still do.
             continue;
         }
-        for (const QString& name : std::as_const(names)) {
-            if (name.startsWith(QLatin1Char('~')))
+        for (const AddFolder::FoundFile& file : std::as_const(files)) {
+            // The open test of each name read its attribute value too.
+            if (file.name.startsWith(QLatin1Char('~')) || file.attributes == HiddenArchive)
                 continue;
-            // Open-tested by GetFilesInFolder just now; a file gone since has
-            // no attributes.
-            const QString path = current + separator + name;
-            const std::optional<int> attributes = m_fileSystem.attributes(path);
-            if (!attributes || *attributes == HiddenArchive)
-                continue;
-            gathered.append(NormalizePath(path, m_syntax));
+            gathered.append(NormalizePath(current + separator + file.name, m_syntax));
         }
     }
     return gathered;
