@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 #include "folderimport/addfoldercommand.h"
 #include "platform/dialogs.h"
 #include "platform/filenamerules.h"

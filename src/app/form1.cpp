@@ -14,16 +14,17 @@
 #include <QScreen>
 
 #include "app/cursorfile.h"
-#include "app/errorreport.h"
+#include "core/applicationtitle.h"
+#include "core/errorreport.h"
 #include "app/form1insertionhost.h"
 #include "app/listreorderview.h"
-#include "app/pathhelpers.h"
+#include "core/pathhelpers.h"
 #include "app/picturelistview.h"
 #include "app/progressbar.h"
-#include "app/samples.h"
+#include "samples/samples.h"
 #include "app/wrappingpushbutton.h"
-#include "app/settingsstore.h"
-#include "app/stepguard.h"
+#include "core/settingsstore.h"
+#include "core/stepguard.h"
 #include "folderimport/addfoldercommand.h"
 #include "picturelist/addfilescommand.h"
 #include "picturelist/dropimport.h"
@@ -245,17 +246,6 @@ void Form1::ApplySkin()
 void Form1::SetApplicationTitle()
 {
     dialogs().setApplicationTitle(ApplicationTitleFor(windowTitle()));
-}
-
-QString ApplicationTitleFor(const QString& productName)
-{
-    QString title = productName;
-    if (!title.contains(QLatin1Char(' ')))
-        return title;
-    do {
-        title.truncate(title.lastIndexOf(QLatin1Char(' ')));
-    } while (title.size() > 40 && title.contains(QLatin1Char(' ')));
-    return title;
 }
 
 void Form1::SetMousePointer(int value)

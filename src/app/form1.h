@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/pointervalue.h"
+
 class Dialogs;
 class FileSystem;
 class Form1InsertionHost;
@@ -47,9 +49,6 @@ public:
         // Ends the program at once; no handler runs after it.
         std::function<void()> endProgram;
     };
-
-    // Window pointer values.
-    enum Pointer { DefaultPointer = 0, BusyPointer = 11, HandPointer = 99 };
 
     static constexpr int TwipsPerPixel = 15;
     static constexpr int twips(int value) { return value / TwipsPerPixel; }
@@ -138,8 +137,3 @@ private:
     bool m_skinApplied = false;
     bool m_hasMouseIcon = false;
 };
-
-// The title for boxes that give no caption: the product name cut before its
-// last space at least once, and again while longer than 40 characters. A
-// name without a space is the title as it stands.
-QString ApplicationTitleFor(const QString& productName);

@@ -6,8 +6,8 @@
 #include <exception>
 #include <optional>
 
-#include "app/errorreport.h"
-#include "app/stepguard.h"
+#include "core/errorreport.h"
+#include "core/stepguard.h"
 #include "platform/dialogs.h"
 #include "platform/failure.h"
 #include "platform/filesystem.h"

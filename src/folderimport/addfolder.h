@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/pathhelpers.h"
+#include "core/pathhelpers.h"
 
 class Dialogs;
 class FileSystem;

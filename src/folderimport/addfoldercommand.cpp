@@ -1,8 +1,8 @@
 #include "addfoldercommand.h"
 
-#include "app/errorreport.h"
-#include "app/settingsstore.h"
-#include "app/stepguard.h"
+#include "core/errorreport.h"
+#include "core/settingsstore.h"
+#include "core/stepguard.h"
 #include "platform/dialogs.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "addfolder.h"
+#include "core/pointervalue.h"
 
 class Dialogs;
 class FileSystem;
@@ -26,9 +27,6 @@ public:
         // Appends to the end of the picture list, in order.
         virtual void appendPaths(const QStringList& paths) = 0;
     };
-
-    static constexpr int DefaultPointer = 0;
-    static constexpr int BusyPointer = 11;
 
     AddFolderCommand(Host& host, Dialogs& dialogs, SettingsStore& settings,
                      FileSystem& fileSystem, AddFolder::EventPump eventPump = {},

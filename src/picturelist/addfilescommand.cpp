@@ -1,7 +1,7 @@
 #include "addfilescommand.h"
 
-#include "app/errorreport.h"
-#include "app/stepguard.h"
+#include "core/errorreport.h"
+#include "core/stepguard.h"
 #include "picturelist.h"
 #include "platform/dialogs.h"
 

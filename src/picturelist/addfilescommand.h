@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/pathhelpers.h"
+#include "core/pathhelpers.h"
 
 class Dialogs;
 class PictureList;

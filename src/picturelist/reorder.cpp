@@ -1,6 +1,6 @@
 #include "reorder.h"
 
-#include "app/stepguard.h"
+#include "core/stepguard.h"
 #include "picturelist/reorderview.h"
 
 Reorder::Reorder(PictureList& list, ReorderView& view, std::function<bool()> isBusy)

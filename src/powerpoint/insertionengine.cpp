@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/errorreport.h"
-#include "app/pathhelpers.h"
-#include "app/stepguard.h"
+#include "core/errorreport.h"
+#include "core/pathhelpers.h"
+#include "core/stepguard.h"
 #include "automation.h"
 #include "insertionhost.h"
 #include "picturelist/picturelist.h"
@@ -129,7 +129,7 @@ void InsertionEngine::insertAll(Run& run)
     }
     if (run.test(106, [&] { return WarnPowerPointOpen(m_server, dialogs); }))
         return;
-    run.step(108, [&] { m_host.setPointer(InsertionHost::BusyPointer); });
+    run.step(108, [&] { m_host.setPointer(BusyPointer); });
 
     if (run.test(110, [&] { return m_host.placement() == PlacementMode::XPerSlide; })) {
         // Cancel ends the run; an empty or unreadable answer asks again.
@@ -229,7 +229,7 @@ void InsertionEngine::xPerSlide(Run& run)
 void InsertionEngine::preparePicture(Run& run, int index, int firstStep)
 {
     PictureList& list = m_host.pictureList();
-    run.step(firstStep, [&] { m_host.setPointer(InsertionHost::BusyPointer); });
+    run.step(firstStep, [&] { m_host.setPointer(BusyPointer); });
     run.step(firstStep + 2, [&] {
         // The list cannot shrink while the busy pointer shows, but another
         // long command may have cleared it for a moment in the event pump.
@@ -273,7 +273,7 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
 
 void InsertionEngine::restoreIdle(Run& run)
 {
-    run.guard.run(216, [&] { m_host.setPointer(InsertionHost::DefaultPointer); });
+    run.guard.run(216, [&] { m_host.setPointer(DefaultPointer); });
     run.guard.run(218, [&] { m_host.setProgressValue(0); });
     run.guard.run(220, [&] { m_host.setProgressText(QStringLiteral("Progress Bar")); });
 }

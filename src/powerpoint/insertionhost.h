@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/pointervalue.h"
+
 class Dialogs;
 class PictureList;
 
@@ -19,9 +21,6 @@ enum class PlacementMode
 class InsertionHost
 {
 public:
-    static constexpr int DefaultPointer = 0;
-    static constexpr int BusyPointer = 11;
-
     virtual ~InsertionHost() = default;
 
     // The option button selected now.

@@ -162,7 +162,7 @@ private Q_SLOTS:
         f.fill({QStringLiteral("A"), QStringLiteral("B")});
         QTest::keyClick(f.window->listView(), Qt::Key_Delete); // nothing selected
         f.list().SelectAt(1);
-        f.window->SetMousePointer(Form1::BusyPointer);
+        f.window->SetMousePointer(BusyPointer);
         QTest::keyClick(f.window->listView(), Qt::Key_Delete);
         QTest::mouseDClick(f.window->listView()->viewport(), Qt::LeftButton);
         QCOMPARE(f.list().texts().join(u','), QStringLiteral("A,B"));
@@ -189,10 +189,10 @@ private Q_SLOTS:
         Fixture f;
         f.window->PushButton6_Click(); // empty: nothing, no message
         f.fill({QStringLiteral("A"), QStringLiteral("B")});
-        f.window->SetMousePointer(Form1::BusyPointer);
+        f.window->SetMousePointer(BusyPointer);
         QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
         QCOMPARE(f.list().Count(), 2);
-        f.window->SetMousePointer(Form1::DefaultPointer);
+        f.window->SetMousePointer(DefaultPointer);
         QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
         QCOMPARE(f.list().Count(), 0);
         QVERIFY(f.dialogs.shown.isEmpty());
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::mouseMove(f.window.get(), QPoint(2, 2));
         QCOMPARE(f.window->MousePointer(), 0);
 
-        f.window->SetMousePointer(Form1::BusyPointer);
+        f.window->SetMousePointer(BusyPointer);
         QTest::mouseMove(f.window->pushButton(4));
         QTest::mouseMove(f.window->option(1));
         QTest::mouseMove(f.window->listView()->viewport());

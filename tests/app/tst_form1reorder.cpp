@@ -93,7 +93,7 @@ private Q_SLOTS:
         Fixture f;
         f.fill(u"A,B,C"_s);
         f.list().SelectAt(2);
-        f.window->SetMousePointer(Form1::BusyPointer);
+        f.window->SetMousePointer(BusyPointer);
         QTest::mouseClick(f.window->pushButton(3), Qt::LeftButton);
         QTest::mouseClick(f.window->pushButton(5), Qt::LeftButton);
         QCOMPARE(f.texts(), u"A,B,C"_s);

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/errorreport.h"
+#include "core/errorreport.h"
 #include "app/form1.h"
-#include "app/samples.h"
-#include "app/scramble.h"
+#include "samples/samples.h"
+#include "core/scramble.h"
 #include "platform/failure.h"
 #include "windowfixture.h"
 
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.window->Form_Load();
-        f.window->SetMousePointer(Form1::BusyPointer);
+        f.window->SetMousePointer(BusyPointer);
         f.window->PushButton7_Click();
         QCOMPARE(f.window->pictureList().texts(), f.samplePaths());
     }

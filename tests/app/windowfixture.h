@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/form1.h"
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 #include "fakeserver.h"
 #include "picturelist/picturelist.h"
 #include "scripteddialogs.h"

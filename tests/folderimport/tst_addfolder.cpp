@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/errorreport.h"
+#include "core/errorreport.h"
 #include "fakefilesystem.h"
 #include "folderimport/addfolder.h"
 #include "platform/failure.h"

@@ -2,8 +2,8 @@
 #include <QTest>
 #include <unistd.h>
 
-#include "app/errorreport.h"
-#include "app/settingsstore.h"
+#include "core/errorreport.h"
+#include "core/settingsstore.h"
 #include "fakefilesystem.h"
 #include "folderimport/addfoldercommand.h"
 #include "platform/filenamerules.h"

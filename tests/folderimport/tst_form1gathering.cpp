@@ -8,7 +8,7 @@
 
 #include "app/form1.h"
 #include "app/picturelistview.h"
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 #include "fakeserver.h"
 #include "picturelist/picturelist.h"
 #include "platform/filenamerules.h"
@@ -72,7 +72,7 @@ void TestForm1Gathering::addAllImageFilesInFolder()
 
     // Lock and hidden files stay out, the link back up adds nothing twice.
     QCOMPARE(f.list().texts(), (QStringList{f.path("top/a.jpg"), f.path("top/sub/b.JPG")}));
-    QCOMPARE(f.window->MousePointer(), int(Form1::DefaultPointer));
+    QCOMPARE(f.window->MousePointer(), int(DefaultPointer));
     QCOMPARE(f.settings.GetSetting(u"Extension"_qs, QString()), u"jpg"_qs);
     QCOMPARE(f.settings.GetSetting(u"LastFolder"_qs, QString()), f.path("top"));
     QCOMPARE(f.dialogs.messageTexts(), QStringList{});
@@ -154,7 +154,7 @@ void TestForm1Gathering::dropFilesAndFolders()
     QVERIFY(drop.isAccepted());
     QCOMPARE(f.list().texts(), (QStringList{f.path("top/notes.txt"), f.path("top/a.jpg"),
                                             f.path("top/notes.txt"), f.path("top/sub/b.JPG")}));
-    QCOMPARE(f.window->MousePointer(), int(Form1::DefaultPointer));
+    QCOMPARE(f.window->MousePointer(), int(DefaultPointer));
 }
 
 QTEST_MAIN(TestForm1Gathering)

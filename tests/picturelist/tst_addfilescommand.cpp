@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "app/errorreport.h"
+#include "core/errorreport.h"
 #include "picturelist/addfilescommand.h"
 #include "picturelist/picturelist.h"
 #include "scripteddialogs.h"

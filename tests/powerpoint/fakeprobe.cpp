@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/pathhelpers.h"
+#include "core/pathhelpers.h"
 #include "fakeserver.h"
 #include "powerpoint/automation.h"
 #include "testpictures.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/errorreport.h"
+#include "core/errorreport.h"
 #include "powerpoint/automation.h"
 #include "powerpoint/insertionengine.h"
 #include "recordinghost.h"
@@ -102,7 +102,7 @@ void runAndCheck(const InsertionContract::ServerFactory& makeServer,
         QVERIFY2(messages[i].chopped(tail.size()).contains(reportedFile), qPrintable(messages[i]));
     }
     QCOMPARE(messages.last(), QStringLiteral("Done."));
-    QCOMPARE(host.pointerValue, InsertionHost::DefaultPointer);
+    QCOMPARE(host.pointerValue, DefaultPointer);
     QCOMPARE(host.progressValue, 0);
     QCOMPARE(host.progressText, QStringLiteral("Progress Bar"));
     QVERIFY(!engine.InsertRunning());

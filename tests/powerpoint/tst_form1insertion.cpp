@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/errorreport.h"
+#include "core/errorreport.h"
 #include "app/form1.h"
 #include "app/progressbar.h"
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 #include "fakeserver.h"
 #include "picturelist/picturelist.h"
 #include "windowfixture.h"

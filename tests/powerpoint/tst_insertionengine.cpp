@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/errorreport.h"
+#include "core/errorreport.h"
 #include "fakeserver.h"
 #include "powerpoint/insertionengine.h"
 #include "powerpoint/powerpoint1.h"
@@ -127,7 +127,7 @@ QString TestInsertionEngine::slides(const FakeServer& server, bool withPlaces)
 
 void TestInsertionEngine::verifyIdle(const RecordingHost& host, const InsertionEngine& engine)
 {
-    QCOMPARE(host.pointerValue, InsertionHost::DefaultPointer);
+    QCOMPARE(host.pointerValue, DefaultPointer);
     QCOMPARE(host.progressValue, 0);
     QCOMPARE(host.progressText, QStringLiteral("Progress Bar"));
     QVERIFY(!engine.InsertRunning());
@@ -248,7 +248,7 @@ void TestInsertionEngine::placements()
                            QStringLiteral("Processing: c.png"),
                            QStringLiteral("Progress Bar") }));
     QCOMPARE(host.pointerHistory, (QList<int>{ 11, 11, 11, 11, 0 }));
-    QCOMPARE(pointerDuringPump, InsertionHost::BusyPointer);
+    QCOMPARE(pointerDuringPump, BusyPointer);
     QCOMPARE(host.pumps, 3);
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     QVERIFY(host.scripted.shown.last().caption.isEmpty());

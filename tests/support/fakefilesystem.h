@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "app/pathhelpers.h"
+#include "core/pathhelpers.h"
 #include "platform/filesystem.h"
 
 // A file system held in memory, in Windows or POSIX path syntax, for tests of

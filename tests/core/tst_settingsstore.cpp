@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "app/scramble.h"
-#include "app/settingsstore.h"
+#include "core/scramble.h"
+#include "core/settingsstore.h"
 #include "platform/failure.h"
 
 class TestSettingsStore : public QObject

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QStringList>
 
-#include "app/pathhelpers.h"
-#include "app/scramble.h"
-#include "app/settingsstore.h"
+#include "core/pathhelpers.h"
+#include "core/scramble.h"
+#include "core/settingsstore.h"
 #include "folderimport/addfolder.h"
 #include "picturelist/picturelist.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "app/form1.h"
-#include "app/pathhelpers.h"
+#include "core/applicationtitle.h"
+#include "core/pathhelpers.h"
 
 Q_DECLARE_METATYPE(PathSyntax)
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "app/errorreport.h"
-#include "app/stepguard.h"
+#include "core/errorreport.h"
+#include "core/stepguard.h"
 #include "scripteddialogs.h"
 
 class TestErrorReport : public QObject

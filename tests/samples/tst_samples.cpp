@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "app/samples.h"
-#include "app/scramble.h"
-#include "app/settingsstore.h"
+#include "samples/samples.h"
+#include "core/scramble.h"
+#include "core/settingsstore.h"
 #include "picturelist/picturelist.h"
 #include "platform/filesystem.h"
 #include "scripteddialogs.h"
