@@ -22,8 +22,8 @@
 namespace {
 
 // Ten files a folder; three of the ten extensions match "jpg" in some case.
-const char* const Extensions[] = {".jpg", ".JPG", ".png", ".txt", ".gif",
-                                  ".jpeg", "",     ".bmp", ".Jpg", ".doc"};
+const char* const Extensions[] = { ".jpg",  ".JPG", ".png", ".txt", ".gif",
+                                   ".jpeg", "",     ".bmp", ".Jpg", ".doc" };
 constexpr int FilesPerFolder = 10;
 
 struct Tree
@@ -114,8 +114,11 @@ QStringList runFind(const QString& root, qint64& nanoseconds)
     timer.start();
     QProcess find;
     find.start(QStringLiteral("find"),
-               {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-iname"),
-                QStringLiteral("*.jpg")});
+               { root,
+                 QStringLiteral("-type"),
+                 QStringLiteral("f"),
+                 QStringLiteral("-iname"),
+                 QStringLiteral("*.jpg") });
     find.waitForFinished(-1);
     const QByteArray output = find.readAllStandardOutput();
     nanoseconds = timer.nsecsElapsed();

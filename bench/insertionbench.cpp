@@ -41,7 +41,8 @@ QStringList writePictures(const QString& folder, int count)
         image.fill(QColor::fromHsv((i * 37) % 360, 160, 220));
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
-        const QString path = QStringLiteral("%1/picture%2.png").arg(folder).arg(i + 1, 4, 10, QLatin1Char('0'));
+        const QString path =
+          QStringLiteral("%1/picture%2.png").arg(folder).arg(i + 1, 4, 10, QLatin1Char('0'));
         image.save(path);
         paths.append(path);
     }
@@ -68,9 +69,8 @@ QList<double> runBackend(ImpressServer& server, const QStringList& paths, int gr
             left = 0;
             top = 0;
         }
-        application
-            ->AddPicture(path, Automation::msoFalse, Automation::msoTrue, left, top, -1, -1)
-            ->Select(Automation::msoTrue);
+        application->AddPicture(path, Automation::msoFalse, Automation::msoTrue, left, top, -1, -1)
+          ->Select(Automation::msoTrue);
         ++onSlide;
         left += 20;
         top += 10;
@@ -79,7 +79,9 @@ QList<double> runBackend(ImpressServer& server, const QStringList& paths, int gr
     return times;
 }
 
-QList<double> runScript(const QString& pipeName, const QString& folder, const QStringList& paths,
+QList<double> runScript(const QString& pipeName,
+                        const QString& folder,
+                        const QStringList& paths,
                         int group)
 {
     const QString listFile = folder + QStringLiteral("/list.txt");
@@ -90,16 +92,19 @@ QList<double> runScript(const QString& pipeName, const QString& folder, const QS
     list.close();
 
     QProcess script;
-    script.start(QStringLiteral(VARNELLO_PYTHON3),
-                 {QStringLiteral(VARNELLO_BENCH_SCRIPT), pipeName, QString::number(group), listFile});
+    script.start(
+      QStringLiteral(VARNELLO_PYTHON3),
+      { QStringLiteral(VARNELLO_BENCH_SCRIPT), pipeName, QString::number(group), listFile });
     if (!script.waitForFinished(30 * 60 * 1000) || script.exitCode() != 0) {
-        std::fprintf(stderr, "python3-uno script failed: %s\n",
-                     script.readAllStandardError().constData());
+        std::fprintf(
+          stderr, "python3-uno script failed: %s\n", script.readAllStandardError().constData());
         return {};
     }
     QList<double> times;
-    const QJsonArray values =
-        QJsonDocument::fromJson(script.readAllStandardOutput()).object().value(QLatin1String("per_picture_ms")).toArray();
+    const QJsonArray values = QJsonDocument::fromJson(script.readAllStandardOutput())
+                                .object()
+                                .value(QLatin1String("per_picture_ms"))
+                                .toArray();
     for (const QJsonValue& value : values)
         times.append(value.toDouble());
     return times;
@@ -157,13 +162,17 @@ int main(int argc, char** argv)
     runScript(options.pipeName, folder.path(), pictures.mid(0, 10), 1);
 
     const Scenario scenarios[] = {
-        {"one per slide", 1, 200},
-        {"one per slide", 1, 1000},
-        {"all in first slide", 0, 200},
-        {"3 per slide", 3, 200},
+        { "one per slide", 1, 200 },
+        { "one per slide", 1, 1000 },
+        { "all in first slide", 0, 200 },
+        { "3 per slide", 3, 200 },
     };
-    std::printf("%-20s %8s %14s %16s %8s\n", "placement", "pictures", "backend ms/pic",
-                "python3-uno ms/pic", "ratio");
+    std::printf("%-20s %8s %14s %16s %8s\n",
+                "placement",
+                "pictures",
+                "backend ms/pic",
+                "python3-uno ms/pic",
+                "ratio");
     int status = 0;
     QList<double> longRun;
     for (const Scenario& scenario : scenarios) {
@@ -176,10 +185,15 @@ int main(int argc, char** argv)
             status = 1;
             break;
         }
-        const QList<double> script = runScript(options.pipeName, folder.path(), paths, scenario.group);
+        const QList<double> script =
+          runScript(options.pipeName, folder.path(), paths, scenario.group);
         const double ours = mean(backend, 0, backend.size());
         const double theirs = mean(script, 0, script.size());
-        std::printf("%-20s %8d %14.2f %18.2f %8.2f\n", scenario.name, scenario.count, ours, theirs,
+        std::printf("%-20s %8d %14.2f %18.2f %8.2f\n",
+                    scenario.name,
+                    scenario.count,
+                    ours,
+                    theirs,
                     theirs > 0 ? ours / theirs : 0.0);
         std::fflush(stdout);
         if (scenario.count == 1000)
@@ -190,7 +204,9 @@ int main(int argc, char** argv)
         const double last = median(longRun.mid(980, 20));
         std::printf("one per slide, 1000 pictures: pictures 1-20 %.2f ms each, pictures 981-1000 "
                     "%.2f ms each (median): 1000th / 1st %.2f (target <= 1.5)\n",
-                    first, last, first > 0 ? last / first : 0.0);
+                    first,
+                    last,
+                    first > 0 ? last / first : 0.0);
     }
 
     keeper.reset();

@@ -25,9 +25,9 @@ long peakMegabytes()
 QString pathFor(int i)
 {
     return QStringLiteral("/home/user/Pictures/%1/Event %2/IMG_%3.jpg")
-        .arg(2000 + i % 27)
-        .arg(i / 500 % 100, 3, 10, QLatin1Char('0'))
-        .arg(i, 6, 10, QLatin1Char('0'));
+      .arg(2000 + i % 27)
+      .arg(i / 500 % 100, 3, 10, QLatin1Char('0'))
+      .arg(i, 6, 10, QLatin1Char('0'));
 }
 
 // Times only the appending and the view catching up; making the paths is not
@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    for (const int count : {100000, 1000000}) {
+    for (const int count : { 100000, 1000000 }) {
         PictureList list;
         PictureListView view;
         view.setPictureList(&list);
@@ -68,8 +68,12 @@ int main(int argc, char* argv[])
         view.show();
         QApplication::processEvents();
         const double ms = appendAndShow(list, view, count);
-        std::printf("%8d entries appended and shown: %8.1f ms (%.3f us per entry), peak memory %ld MB\n",
-                    list.Count(), ms, ms * 1000.0 / count, peakMegabytes());
+        std::printf(
+          "%8d entries appended and shown: %8.1f ms (%.3f us per entry), peak memory %ld MB\n",
+          list.Count(),
+          ms,
+          ms * 1000.0 / count,
+          peakMegabytes());
     }
     std::printf("targets: 100000 entries under 200 ms; 1000000 entries under 250 MB peak\n");
     return 0;

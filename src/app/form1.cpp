@@ -2,10 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
-#include <QMouseEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -14,15 +13,14 @@
 #include <QScreen>
 
 #include "app/cursorfile.h"
-#include "core/applicationtitle.h"
-#include "core/errorreport.h"
 #include "app/form1insertionhost.h"
 #include "app/listreorderview.h"
-#include "core/pathhelpers.h"
 #include "app/picturelistview.h"
 #include "app/progressbar.h"
-#include "samples/samples.h"
 #include "app/wrappingpushbutton.h"
+#include "core/applicationtitle.h"
+#include "core/errorreport.h"
+#include "core/pathhelpers.h"
 #include "core/settingsstore.h"
 #include "core/stepguard.h"
 #include "folderimport/addfoldercommand.h"
@@ -35,6 +33,7 @@
 #include "powerpoint/defaultserver.h"
 #include "powerpoint/insertionengine.h"
 #include "powerpoint/isinstalled.h"
+#include "samples/samples.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ const QString ProgressIdleText = QStringLiteral("Progress Bar");
 
 QRect twipsRect(int left, int top, int width, int height)
 {
-    return {Form1::twips(left), Form1::twips(top), Form1::twips(width), Form1::twips(height)};
+    return { Form1::twips(left), Form1::twips(top), Form1::twips(width), Form1::twips(height) };
 }
 
 QFont arialBold(qreal points)
@@ -90,8 +89,8 @@ void Form1::buildControls()
     m_listView->setPictureList(m_list);
     m_listView->setGeometry(twipsRect(120, 120, 6840, 2535));
     m_listView->setToolTip(QStringLiteral(
-        "Drag and drop files here. Double-click item to remove it. Move | line to right and out "
-        "of window to reveal full names."));
+      "Drag and drop files here. Double-click item to remove it. Move | line to right and out "
+      "of window to reveal full names."));
     // Files and folders dropped from the file manager; see eventFilter.
     m_listView->setAcceptDrops(true);
     m_listView->viewport()->setAcceptDrops(true);
@@ -102,16 +101,18 @@ void Form1::buildControls()
     m_reorder = std::make_unique<Reorder>(*m_list, *m_reorderView, [this] { return isBusy(); });
     connect(m_listView, &PictureListView::itemClicked, this, &Form1::ListView1_ItemClick);
     connect(m_listView, &PictureListView::mouseDown, this, &Form1::ListView1_MouseDown);
-    connect(m_listView, &PictureListView::mouseMoved, this,
-            [this](QMouseEvent* event) { ListView1_MouseMove(event->position().toPoint()); });
+    connect(m_listView, &PictureListView::mouseMoved, this, [this](QMouseEvent* event) {
+        ListView1_MouseMove(event->position().toPoint());
+    });
     connect(m_listView, &PictureListView::mouseUp, this, &Form1::ListView1_MouseUp);
 
     m_frame = new QGroupBox(QStringLiteral("Options"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
     m_frame->setGeometry(twipsRect(120, 3720, 7800, 1395));
-    const char* optionCaptions[3] = {"Insert All Pictures Into First Slide",
-                                     "Insert 1 Picture Per Slide", "Insert x Picture(s) Per Slide"};
-    const int optionTops[3] = {300, 650, 1000};
+    const char* optionCaptions[3] = { "Insert All Pictures Into First Slide",
+                                      "Insert 1 Picture Per Slide",
+                                      "Insert x Picture(s) Per Slide" };
+    const int optionTops[3] = { 300, 650, 1000 };
     for (int i = 0; i < 3; ++i) {
         m_options[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]), m_frame);
         m_options[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
@@ -126,13 +127,13 @@ void Form1::buildControls()
         int left, top, width, height;
     };
     const ButtonSpec buttonSpecs[] = {
-        {3, "Move Up", 7080, 120, 840, 1200},
-        {5, "Move Down", 7080, 1440, 840, 1200},
-        {1, "Add Image File(s)", 120, 2760, 3840, 405},
-        {4, "Add All Image Files In Folder", 4080, 2760, 3840, 405},
-        {2, "Start Inserting Images", 120, 5235, 7800, 405},
-        {6, "Clear List", 120, 3270, 3840, 405},
-        {7, "Load Sample/Example Files", 4080, 3270, 3840, 405},
+        { 3, "Move Up", 7080, 120, 840, 1200 },
+        { 5, "Move Down", 7080, 1440, 840, 1200 },
+        { 1, "Add Image File(s)", 120, 2760, 3840, 405 },
+        { 4, "Add All Image Files In Folder", 4080, 2760, 3840, 405 },
+        { 2, "Start Inserting Images", 120, 5235, 7800, 405 },
+        { 6, "Clear List", 120, 3270, 3840, 405 },
+        { 7, "Load Sample/Example Files", 4080, 3270, 3840, 405 },
     };
     for (const ButtonSpec& entry : buttonSpecs) {
         auto* button = new WrappingPushButton(QString::fromLatin1(entry.caption), this);
@@ -156,15 +157,15 @@ void Form1::buildControls()
     connect(pushButton(7), &QPushButton::clicked, this, &Form1::PushButton7_Click);
 
     // Tab order: list, options, move buttons, progress bar, then the commands.
-    QWidget* tabOrder[] = {m_listView,     m_options[0],  m_options[1],  m_options[2],
-                           pushButton(3),  pushButton(5), m_progressBar, pushButton(1),
-                           pushButton(4),  pushButton(2), pushButton(6), pushButton(7)};
+    QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],  m_options[2],
+                            pushButton(3), pushButton(5), m_progressBar, pushButton(1),
+                            pushButton(4), pushButton(2), pushButton(6), pushButton(7) };
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     // The hover rules watch the background, the frame, the options and the buttons.
-    for (QWidget* watched : std::initializer_list<QWidget*>{m_frame, m_options[0], m_options[1],
-                                                            m_options[2]}) {
+    for (QWidget* watched :
+         std::initializer_list<QWidget*>{ m_frame, m_options[0], m_options[1], m_options[2] }) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -190,8 +191,8 @@ QPushButton* Form1::pushButton(int number) const
 
 void Form1::applyBackground(const QColor& color)
 {
-    for (QWidget* widget : std::initializer_list<QWidget*>{this, m_frame, m_options[0],
-                                                           m_options[1], m_options[2]}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+           this, m_frame, m_options[0], m_options[1], m_options[2] }) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, color);
         widget->setPalette(palette);
@@ -252,15 +253,15 @@ void Form1::SetMousePointer(int value)
 {
     m_pointer = value;
     switch (value) {
-    case BusyPointer:
-        setCursor(Qt::WaitCursor);
-        break;
-    case HandPointer:
-        setCursor(m_mouseIcon ? *m_mouseIcon : QCursor(Qt::PointingHandCursor));
-        break;
-    default:
-        unsetCursor();
-        break;
+        case BusyPointer:
+            setCursor(Qt::WaitCursor);
+            break;
+        case HandPointer:
+            setCursor(m_mouseIcon ? *m_mouseIcon : QCursor(Qt::PointingHandCursor));
+            break;
+        default:
+            unsetCursor();
+            break;
     }
 }
 
@@ -268,23 +269,23 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_listView && watched == m_listView->viewport()) {
         switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (ListView1_OLEDragOver(drag->mimeData()))
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop->acceptProposedAction();
-            ListView1_OLEDragDrop(drop->mimeData());
-            return true;
-        }
-        default:
-            break;
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                if (ListView1_OLEDragOver(drag->mimeData()))
+                    drag->acceptProposedAction();
+                else
+                    drag->ignore();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                drop->acceptProposedAction();
+                ListView1_OLEDragDrop(drop->mimeData());
+                return true;
+            }
+            default:
+                break;
         }
     }
     if (event->type() == QEvent::MouseMove && !isBusy()) {
@@ -293,7 +294,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
         const bool overButton =
-            std::find(std::begin(m_buttons), std::end(m_buttons), watched) != std::end(m_buttons);
+          std::find(std::begin(m_buttons), std::end(m_buttons), watched) != std::end(m_buttons);
         const bool isContainer = widget == this || widget == m_frame;
         if (overButton)
             SetMousePointer(HandPointer);

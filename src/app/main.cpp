@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/form1.h"
-#include "core/settingsstore.h"
 #include "app/qtdialogs.h"
+#include "core/settingsstore.h"
 
 int main(int argc, char* argv[])
 {

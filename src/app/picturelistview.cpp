@@ -27,7 +27,9 @@ void PictureListView::setPictureList(PictureList* list)
     m_list = list;
     setModel(list);
     connect(list, &PictureList::selectionChanged, this, &PictureListView::showModelSelection);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(selectionModel(),
+            &QItemSelectionModel::selectionChanged,
+            this,
             &PictureListView::takeViewSelection);
 }
 
@@ -52,8 +54,8 @@ void PictureListView::showModelSelection(int position)
         selectionModel()->clearSelection();
     } else {
         const QModelIndex index = m_list->index(position - 1);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(
+          index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     m_syncing = false;
 }

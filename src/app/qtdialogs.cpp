@@ -20,7 +20,9 @@ QString displayText(QString text)
 
 } // namespace
 
-Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, Buttons buttons,
+Dialogs::Answer QtDialogs::message(const QString& text,
+                                   const QString& caption,
+                                   Buttons buttons,
                                    Icon icon)
 {
     QMessageBox box(m_owner);
@@ -28,14 +30,14 @@ Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, 
     box.setText(displayText(text));
     box.setTextFormat(Qt::PlainText);
     switch (icon) {
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::None:
-        break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::None:
+            break;
     }
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -47,12 +49,13 @@ Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, 
     return Answer::Ok;
 }
 
-QString QtDialogs::input(const QString& prompt, const QString& caption,
+QString QtDialogs::input(const QString& prompt,
+                         const QString& caption,
                          const QString& defaultAnswer)
 {
     bool ok = false;
-    const QString answer = QInputDialog::getText(m_owner, captionOr(caption), displayText(prompt),
-                                                 QLineEdit::Normal, defaultAnswer, &ok);
+    const QString answer = QInputDialog::getText(
+      m_owner, captionOr(caption), displayText(prompt), QLineEdit::Normal, defaultAnswer, &ok);
     m_lastInputCancelled = !ok;
     return ok ? answer : QString(QLatin1String(""));
 }
@@ -60,17 +63,17 @@ QString QtDialogs::input(const QString& prompt, const QString& caption,
 QStringList QtDialogs::openFiles(const OpenFilesRequest& request)
 {
     if (request.multiSelect)
-        return QFileDialog::getOpenFileNames(m_owner, request.title, request.startFolder,
-                                             request.filter);
+        return QFileDialog::getOpenFileNames(
+          m_owner, request.title, request.startFolder, request.filter);
     const QString file =
-        QFileDialog::getOpenFileName(m_owner, request.title, request.startFolder, request.filter);
-    return file.isEmpty() ? QStringList() : QStringList{file};
+      QFileDialog::getOpenFileName(m_owner, request.title, request.startFolder, request.filter);
+    return file.isEmpty() ? QStringList() : QStringList{ file };
 }
 
 QString QtDialogs::pickFolder(const QString& title, const QString& startFolder)
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        m_owner, title, startFolder, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+      m_owner, title, startFolder, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     return folder.isEmpty() ? QString(QLatin1String("")) : QDir::toNativeSeparators(folder);
 }
 

@@ -13,9 +13,12 @@ public:
 
     void setOwner(QWidget* owner) { m_owner = owner; }
 
-    Answer message(const QString& text, const QString& caption, Buttons buttons,
+    Answer message(const QString& text,
+                   const QString& caption,
+                   Buttons buttons,
                    Icon icon) override;
-    QString input(const QString& prompt, const QString& caption,
+    QString input(const QString& prompt,
+                  const QString& caption,
                   const QString& defaultAnswer) override;
     bool lastInputCancelled() const override { return m_lastInputCancelled; }
     QStringList openFiles(const OpenFilesRequest& request) override;
@@ -25,7 +28,10 @@ public:
     QString applicationTitle() const override { return m_title; }
 
 private:
-    QString captionOr(const QString& caption) const { return caption.isEmpty() ? m_title : caption; }
+    QString captionOr(const QString& caption) const
+    {
+        return caption.isEmpty() ? m_title : caption;
+    }
 
     QPointer<QWidget> m_owner;
     QString m_title;

@@ -11,6 +11,10 @@ void WrappingPushButton::paintEvent(QPaintEvent*)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), text(),
+    painter.drawItemText(area,
+                         Qt::AlignCenter | Qt::TextWordWrap,
+                         palette(),
+                         isEnabled(),
+                         text(),
                          QPalette::ButtonText);
 }

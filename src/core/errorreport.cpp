@@ -10,9 +10,13 @@ QString ErrorReportText(const QString& description, QStringView procedurePath, i
            SupportAddress.toString();
 }
 
-void ShowErrorReport(Dialogs& dialogs, const QString& description, QStringView procedurePath,
+void ShowErrorReport(Dialogs& dialogs,
+                     const QString& description,
+                     QStringView procedurePath,
                      int step)
 {
     dialogs.message(ErrorReportText(description, procedurePath, step),
-                    QStringLiteral("Application Error"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+                    QStringLiteral("Application Error"),
+                    Dialogs::Buttons::Ok,
+                    Dialogs::Icon::Warning);
 }

@@ -16,7 +16,7 @@ inline constexpr QStringView PushButton5_Click = u"in Dorvexa2021/08/31.Form1.Pu
 inline constexpr QStringView PushButton6_Click = u"in Dorvexa2021/08/31.Form1.PushButton6_Click ";
 inline constexpr QStringView PushButton7_Click = u"in Dorvexa2021/08/31.Form1.PushButton7_Click ";
 inline constexpr QStringView GetSubDirectories2016 =
-    u"in Quorrin2021/08/31.AddFolder.GetSubDirectories2016 ";
+  u"in Quorrin2021/08/31.AddFolder.GetSubDirectories2016 ";
 } // namespace ProcedurePath
 
 // Where users send the screenshot of an error report.
@@ -28,5 +28,7 @@ QString ErrorReportText(const QString& description, QStringView procedurePath, i
 
 // Shows the "Application Error" box (warning icon, OK) and returns when the
 // user has closed it.
-void ShowErrorReport(Dialogs& dialogs, const QString& description, QStringView procedurePath,
+void ShowErrorReport(Dialogs& dialogs,
+                     const QString& description,
+                     QStringView procedurePath,
                      int step);

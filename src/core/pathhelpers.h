@@ -6,7 +6,11 @@
 class FileSystem;
 
 // The path rules of the two platforms, so both can be tested anywhere.
-enum class PathSyntax { Windows, Posix };
+enum class PathSyntax
+{
+    Windows,
+    Posix
+};
 
 #ifdef Q_OS_WIN
 inline constexpr PathSyntax NativePathSyntax = PathSyntax::Windows;

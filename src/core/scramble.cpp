@@ -10,7 +10,7 @@ void pumpEvents()
         QCoreApplication::processEvents();
 }
 
-template <typename Combine>
+template<typename Combine>
 QByteArray transform(const QByteArray& codes, const QByteArray& key, Combine combine)
 {
     Q_ASSERT(!key.isEmpty());

@@ -12,7 +12,7 @@ const QString Section = QStringLiteral("Varnello");
 SettingsStore::SettingsStore() : m_settings(openUserSettings(QStringLiteral("Kelmaro"))) {}
 
 SettingsStore::SettingsStore(const QString& iniFile)
-    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+  : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
 {
 }
 
@@ -33,5 +33,5 @@ void SettingsStore::SaveSetting(const QString& key, const QString& value)
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
         throw Failure(QStringLiteral("The setting \"%1\" cannot be saved to %2.")
-                          .arg(key, m_settings->fileName()));
+                        .arg(key, m_settings->fileName()));
 }

@@ -16,12 +16,13 @@ class StepGuard
 {
 public:
     StepGuard(Dialogs& dialogs, QStringView procedurePath)
-        : m_dialogs(dialogs), m_procedurePath(procedurePath)
+      : m_dialogs(dialogs), m_procedurePath(procedurePath)
     {
     }
 
     // Runs one step. Returns false when it failed (after the report was shown).
-    template <typename Body> bool run(int step, Body&& body)
+    template<typename Body>
+    bool run(int step, Body&& body)
     {
         try {
             std::forward<Body>(body)();
@@ -38,7 +39,8 @@ public:
 
     // Evaluates a test step. A failed evaluation is reported and gives true, so
     // the steps the test guards run.
-    template <typename Condition> bool test(int step, Condition&& condition)
+    template<typename Condition>
+    bool test(int step, Condition&& condition)
     {
         bool result = true;
         run(step, [&] { result = std::forward<Condition>(condition)(); });

@@ -35,10 +35,12 @@ struct AddFolder::Walk
     QHash<QString, FileSystem::FolderInfo> lookedUp;
 };
 
-AddFolder::AddFolder(FileSystem& fileSystem, Dialogs& dialogs, EventPump eventPump,
+AddFolder::AddFolder(FileSystem& fileSystem,
+                     Dialogs& dialogs,
+                     EventPump eventPump,
                      PathSyntax syntax)
-    : m_fileSystem(fileSystem), m_dialogs(dialogs), m_eventPump(std::move(eventPump)),
-      m_syntax(syntax)
+  : m_fileSystem(fileSystem), m_dialogs(dialogs), m_eventPump(std::move(eventPump)),
+    m_syntax(syntax)
 {
 }
 
@@ -144,14 +146,13 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
     for (const QString& folder : std::as_const(nextLevel)) {
         const auto known = walk.lookedUp.constFind(folder);
         const bool isKnown = known != walk.lookedUp.cend();
-        if (!guard.test(154, [&] {
-                return isKnown || IsFolder(folder, m_fileSystem).value_or(false);
-            }))
+        if (!guard.test(154,
+                        [&] { return isKnown || IsFolder(folder, m_fileSystem).value_or(false); }))
             continue;
         guard.run(156, [&] { pumpEvents(); });
         const bool take = guard.test(158, [&] {
             const FileSystem::FolderInfo info =
-                isKnown ? known.value() : m_fileSystem.lookupFolder(folder);
+              isKnown ? known.value() : m_fileSystem.lookupFolder(folder);
             return info.isRoot || !isSystemFolder(info.attributes);
         });
         if (take)
@@ -191,7 +192,7 @@ QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString
             // As in IsExistingFile: a failed test is a file that does not open.
         }
         if (attributes)
-            found.append({name, *attributes});
+            found.append({ name, *attributes });
     }
     return found;
 }

@@ -22,7 +22,9 @@ public:
     // An empty pump means QCoreApplication::processEvents(), at most once
     // every few milliseconds: often enough that the window stays live, rarely
     // enough that pumping does not cost more than the walk.
-    AddFolder(FileSystem& fileSystem, Dialogs& dialogs, EventPump eventPump = {},
+    AddFolder(FileSystem& fileSystem,
+              Dialogs& dialogs,
+              EventPump eventPump = {},
               PathSyntax syntax = NativePathSyntax);
 
     // The modal folder picker, opened at startFolder: the chosen folder's full

@@ -22,11 +22,14 @@ constexpr int HiddenArchive = 34;
 
 } // namespace
 
-AddFolderCommand::AddFolderCommand(Host& host, Dialogs& dialogs, SettingsStore& settings,
-                                   FileSystem& fileSystem, AddFolder::EventPump eventPump,
+AddFolderCommand::AddFolderCommand(Host& host,
+                                   Dialogs& dialogs,
+                                   SettingsStore& settings,
+                                   FileSystem& fileSystem,
+                                   AddFolder::EventPump eventPump,
                                    PathSyntax syntax)
-    : m_host(host), m_dialogs(dialogs), m_settings(settings),
-      m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax), m_syntax(syntax)
+  : m_host(host), m_dialogs(dialogs), m_settings(settings),
+    m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax), m_syntax(syntax)
 {
 }
 
@@ -36,8 +39,8 @@ void AddFolderCommand::PushButton4_Click()
 
     QString extension;
     guard.run(100, [&] {
-        extension = m_dialogs.input(extensionPrompt(), QString(),
-                                    m_settings.GetSetting(ExtensionKey, QStringLiteral("*")));
+        extension = m_dialogs.input(
+          extensionPrompt(), QString(), m_settings.GetSetting(ExtensionKey, QStringLiteral("*")));
         if (!extension.isEmpty())
             m_settings.SaveSetting(ExtensionKey, extension);
     });
@@ -71,7 +74,7 @@ void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QSt
     const QString pattern = QStringLiteral("*.") + extension;
 
     QStringList folders;
-    guard.run(114, [&] { folders = QStringList{folder + separator}; });
+    guard.run(114, [&] { folders = QStringList{ folder + separator }; });
     guard.run(116, [&] { m_addFolder.GetSubDirectories2016(folders, true); });
 
     // No events run while the files are gathered, so the list takes them in

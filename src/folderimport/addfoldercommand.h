@@ -28,8 +28,11 @@ public:
         virtual void appendPaths(const QStringList& paths) = 0;
     };
 
-    AddFolderCommand(Host& host, Dialogs& dialogs, SettingsStore& settings,
-                     FileSystem& fileSystem, AddFolder::EventPump eventPump = {},
+    AddFolderCommand(Host& host,
+                     Dialogs& dialogs,
+                     SettingsStore& settings,
+                     FileSystem& fileSystem,
+                     AddFolder::EventPump eventPump = {},
                      PathSyntax syntax = NativePathSyntax);
 
     // The click handler, guarded under the main window's procedure name.

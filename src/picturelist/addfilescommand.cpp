@@ -39,7 +39,7 @@ QString commonFolder(const QStringList& paths, QChar separator)
     for (const QString& path : paths) {
         while (!folder.isEmpty() && !path.startsWith(folder)) {
             const qsizetype cut =
-                folder.size() >= 2 ? folder.lastIndexOf(separator, folder.size() - 2) : -1;
+              folder.size() >= 2 ? folder.lastIndexOf(separator, folder.size() - 2) : -1;
             folder = folder.left(cut + 1);
         }
     }
@@ -57,12 +57,12 @@ QList<DialogResult> rebuildResults(QStringList paths, PathSyntax syntax)
             path.replace(QLatin1Char('/'), separator);
     }
     if (paths.size() < 2)
-        return {DialogResult{paths}};
+        return { DialogResult{ paths } };
     const QString folder = commonFolder(paths, separator);
     if (folder.isEmpty()) {
         QList<DialogResult> single;
         for (const QString& path : std::as_const(paths))
-            single.append(DialogResult{{path}});
+            single.append(DialogResult{ { path } });
         return single;
     }
     DialogResult result;
@@ -70,13 +70,13 @@ QList<DialogResult> rebuildResults(QStringList paths, PathSyntax syntax)
     result.parts.append(isRoot(folder, syntax) ? folder : withoutSeparator);
     for (const QString& path : std::as_const(paths))
         result.parts.append(path.mid(folder.size()));
-    return {result};
+    return { result };
 }
 
 } // namespace
 
 AddFilesCommand::AddFilesCommand(PictureList& list, Dialogs& dialogs, PathSyntax syntax)
-    : m_list(list), m_dialogs(dialogs), m_syntax(syntax)
+  : m_list(list), m_dialogs(dialogs), m_syntax(syntax)
 {
 }
 
@@ -116,8 +116,8 @@ void AddFilesCommand::PushButton1_Click()
     for (const DialogResult& result : std::as_const(results))
         length += result.textLength();
     if (length > ResultLimit) {
-        m_dialogs.message(tooManyFilesMessage(), QString(), Dialogs::Buttons::Ok,
-                          Dialogs::Icon::None);
+        m_dialogs.message(
+          tooManyFilesMessage(), QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }
     if (guard.test(114, [&] { return results.isEmpty(); }))

@@ -18,16 +18,18 @@ QString localPath(const QUrl& url, PathSyntax syntax)
 {
     if (syntax == PathSyntax::Windows)
         return url.toLocalFile().replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return DecodeFileName(
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return DecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 } // namespace
 
-DropImport::DropImport(PictureList& list, FileSystem& fileSystem, Dialogs& dialogs,
-                       AddFolder::EventPump eventPump, PathSyntax syntax)
-    : m_list(list), m_fileSystem(fileSystem),
-      m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax), m_syntax(syntax)
+DropImport::DropImport(PictureList& list,
+                       FileSystem& fileSystem,
+                       Dialogs& dialogs,
+                       AddFolder::EventPump eventPump,
+                       PathSyntax syntax)
+  : m_list(list), m_fileSystem(fileSystem),
+    m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax), m_syntax(syntax)
 {
 }
 
@@ -36,7 +38,8 @@ bool DropImport::acceptsDrag(const QMimeData& data)
     if (!data.hasUrls())
         return false;
     const QList<QUrl> urls = data.urls();
-    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+    return std::any_of(
+      urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 QStringList DropImport::droppedPaths(const QMimeData& data, PathSyntax syntax)
@@ -69,7 +72,7 @@ void DropImport::dropPaths(const QStringList& paths)
 QStringList DropImport::gatherFolder(const QString& folder)
 {
     const QString separator = PathSeparator(m_syntax);
-    QStringList folders{folder + separator};
+    QStringList folders{ folder + separator };
     m_addFolder.GetSubDirectories2016(folders, true);
 
     QStringList gathered;

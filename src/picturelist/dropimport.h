@@ -17,8 +17,11 @@ class QMimeData;
 class DropImport
 {
 public:
-    DropImport(PictureList& list, FileSystem& fileSystem, Dialogs& dialogs,
-               AddFolder::EventPump eventPump = {}, PathSyntax syntax = NativePathSyntax);
+    DropImport(PictureList& list,
+               FileSystem& fileSystem,
+               Dialogs& dialogs,
+               AddFolder::EventPump eventPump = {},
+               PathSyntax syntax = NativePathSyntax);
 
     // Drag over the list: only data that lists local files can be dropped.
     static bool acceptsDrag(const QMimeData& data);

@@ -6,7 +6,7 @@ void PictureList::AppendPath(const QString& path)
 {
     const int row = int(m_entries.size());
     beginInsertRows(QModelIndex(), row, row);
-    m_entries.push_back({path, m_nextId++});
+    m_entries.push_back({ path, m_nextId++ });
     endInsertRows();
 }
 
@@ -19,7 +19,7 @@ void PictureList::AppendPaths(const QStringList& paths)
     // No exact reserve here: that would reallocate at every batch and make
     // appending quadratic; the vector's own growth keeps it amortised O(1).
     for (const QString& path : paths)
-        m_entries.push_back({path, m_nextId++});
+        m_entries.push_back({ path, m_nextId++ });
     endInsertRows();
 }
 
@@ -28,7 +28,7 @@ void PictureList::InsertText(int position, const QString& text)
     Q_ASSERT(position >= 1 && position <= Count() + 1);
     const int row = position - 1;
     beginInsertRows(QModelIndex(), row, row);
-    m_entries.insert(m_entries.begin() + row, Entry{text, m_nextId++});
+    m_entries.insert(m_entries.begin() + row, Entry{ text, m_nextId++ });
     endInsertRows();
     if (m_selectedRow >= row) {
         ++m_selectedRow;
@@ -78,7 +78,7 @@ void PictureList::SetTextAt(int position, const QString& text)
     Q_ASSERT(position >= 1 && position <= Count());
     m_entries[size_t(position - 1)].text = text;
     const QModelIndex changed = index(position - 1);
-    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
+    Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
 }
 
 int PictureList::SelectedIndex() const

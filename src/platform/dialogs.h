@@ -10,9 +10,23 @@ class QWidget;
 class Dialogs
 {
 public:
-    enum class Buttons { Ok, YesNo };
-    enum class Icon { None, Warning, Information };
-    enum class Answer { Ok, Yes, No };
+    enum class Buttons
+    {
+        Ok,
+        YesNo
+    };
+    enum class Icon
+    {
+        None,
+        Warning,
+        Information
+    };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No
+    };
 
     struct OpenFilesRequest
     {
@@ -25,12 +39,15 @@ public:
     virtual ~Dialogs() = default;
 
     // A modal message box; an empty caption means the application title.
-    virtual Answer message(const QString& text, const QString& caption, Buttons buttons,
+    virtual Answer message(const QString& text,
+                           const QString& caption,
+                           Buttons buttons,
                            Icon icon) = 0;
 
     // A modal input prompt; Cancel gives "". An empty caption means the
     // application title.
-    virtual QString input(const QString& prompt, const QString& caption,
+    virtual QString input(const QString& prompt,
+                          const QString& caption,
                           const QString& defaultAnswer) = 0;
 
     // Tells a cancelled prompt from an empty answer: true after input() when the

@@ -9,7 +9,7 @@ class Failure : public std::runtime_error
 {
 public:
     explicit Failure(const QString& description, int code = 0)
-        : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
+      : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
     {
     }
 

@@ -134,7 +134,7 @@ void SortNaturally(QStringList& names)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(names.size()));
     for (const QString& name : std::as_const(names))
-        keyed.push_back({collator.sortKey(name), name});
+        keyed.push_back({ collator.sortKey(name), name });
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         const int order = a.key.compare(b.key);
         return order != 0 ? order < 0 : a.name < b.name;
@@ -186,8 +186,8 @@ QByteArray EncodeFileName(const QString& name)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i <= size; ++i) {
         // A low surrogate that follows a high one belongs to a real character.
-        const bool escape = i < size && isEscape(units[i]) &&
-                            !(i > 0 && QChar::isHighSurrogate(units[i - 1]));
+        const bool escape =
+          i < size && isEscape(units[i]) && !(i > 0 && QChar::isHighSurrogate(units[i - 1]));
         if (i == size || escape) {
             result.append(QStringView(units + runStart, i - runStart).toUtf8());
             if (escape)

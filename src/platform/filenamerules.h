@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStringList>
 #include <QByteArray>
+#include <QStringList>
 #include <QStringView>
 
 // Name rules that every file-system implementation without a native directory

@@ -18,7 +18,8 @@ class FileSystem
 {
 public:
     // Attribute bits, as the walker compares them.
-    enum Attribute {
+    enum Attribute
+    {
         ReadOnly = 1,
         Hidden = 2,
         System = 4,

@@ -18,14 +18,14 @@ namespace {
 int failureCode(int error)
 {
     switch (error) {
-    case EACCES:
-    case EPERM:
-        return 70;
-    case ENOENT:
-    case ENOTDIR:
-        return 76;
-    default:
-        return 0;
+        case EACCES:
+        case EPERM:
+            return 70;
+        case ENOENT:
+        case ENOTDIR:
+            return 76;
+        default:
+            return 0;
     }
 }
 
@@ -139,7 +139,8 @@ public:
             return true;
         if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
             return false;
-        struct stat st {};
+        struct stat st
+        {};
         return ::fstatat(::dirfd(m_dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
 
@@ -156,7 +157,8 @@ bool PosixFileSystem::hasModificationTime(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(EncodeFileName(path).constData(), &st) == 0;
 }
 
@@ -164,8 +166,10 @@ std::optional<int> PosixFileSystem::attributes(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    struct stat linkStat {};
-    struct stat target {};
+    struct stat linkStat
+    {};
+    struct stat target
+    {};
     if (!statBoth(EncodeFileName(path), linkStat, target))
         return std::nullopt;
     return attributeValue(path, linkStat, target);
@@ -182,7 +186,7 @@ namespace {
 
 PosixFileSystem::FolderId folderIdOf(const struct stat& st)
 {
-    return {quint64(st.st_dev), quint64(st.st_ino)};
+    return { quint64(st.st_dev), quint64(st.st_ino) };
 }
 
 // Whether a time of an entry lies far enough in the past that a change made
@@ -217,7 +221,8 @@ bool PosixFileSystem::openExisting(const QString& path)
     // path reaches, links followed; stat() reaches the same entry with the
     // same permission checks in one call instead of three, which matters when
     // a walk tests tens of thousands of files.
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(EncodeFileName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -227,8 +232,10 @@ std::optional<int> PosixFileSystem::existingFileAttributes(const QString& path)
         return std::nullopt;
     // The lstat() that builds the attribute value reaches the same entry as
     // the open test's stat() when the path is no link: one call answers both.
-    struct stat linkStat {};
-    struct stat target {};
+    struct stat linkStat
+    {};
+    struct stat target
+    {};
     const QByteArray native = EncodeFileName(path);
     if (::lstat(native.constData(), &linkStat) != 0)
         return std::nullopt;
@@ -264,8 +271,10 @@ QStringList PosixFileSystem::findFiles(const QString& folder, const QString& pat
 
 FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
 {
-    struct stat linkStat {};
-    struct stat target {};
+    struct stat linkStat
+    {};
+    struct stat target
+    {};
     if (path.isEmpty())
         throwErrno(ENOENT);
     const QByteArray native = EncodeFileName(path);
@@ -283,10 +292,10 @@ FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
     // the file system's clock, leaving its times as they were: its listing is
     // not kept.
     m_lookedUp.reset();
-    timespec now {};
+    timespec now{};
     if (::clock_gettime(CLOCK_REALTIME, &now) == 0 && settled(target.st_mtim, now) &&
         settled(target.st_ctim, now))
-        m_lookedUp = LookedUp{path, {info.id, target.st_mtim, target.st_ctim}};
+        m_lookedUp = LookedUp{ path, { info.id, target.st_mtim, target.st_ctim } };
     return info;
 }
 
@@ -329,7 +338,7 @@ void PosixFileSystem::keepListing(const QString& path, const ChangeStamp& stamp,
     if (m_keptBytes + bytes > MaxKeptListingBytes)
         return;
     m_keptBytes += bytes;
-    m_keptListings.insert(key, KeptListing{stamp, std::move(files)});
+    m_keptListings.insert(key, KeptListing{ stamp, std::move(files) });
 }
 
 std::optional<QByteArray> PosixFileSystem::takeKeptListing(const QString& folder)
@@ -345,10 +354,11 @@ std::optional<QByteArray> PosixFileSystem::takeKeptListing(const QString& folder
     // Used once, and only while the folder is the one listed and has not
     // changed since: a file added, removed or renamed since, or new
     // permissions, change its times.
-    struct stat now {};
+    struct stat now
+    {};
     if (::stat(EncodeFileName(folder).constData(), &now) != 0 || !S_ISDIR(now.st_mode))
         return std::nullopt;
-    if (!(ChangeStamp{folderIdOf(now), now.st_mtim, now.st_ctim} == listing.stamp))
+    if (!(ChangeStamp{ folderIdOf(now), now.st_mtim, now.st_ctim } == listing.stamp))
         return std::nullopt;
     return listing.files;
 }
@@ -358,7 +368,8 @@ FileSystem::FolderId PosixFileSystem::rootId()
     // "/" stays the same folder for the whole run; asking once spares a
     // query per folder walked.
     if (!m_rootId) {
-        struct stat root {};
+        struct stat root
+        {};
         m_rootId = ::stat("/", &root) == 0 ? folderIdOf(root) : FolderId{};
     }
     return *m_rootId;

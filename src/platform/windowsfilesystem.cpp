@@ -8,7 +8,7 @@
 namespace {
 
 // A failure of the Win32 layer as the program's Failure, with its code.
-template <class Call>
+template<class Call>
 auto guarded(Call call) -> decltype(call())
 {
     try {
@@ -41,7 +41,7 @@ bool WindowsFileSystem::openExisting(const QString& path)
 QStringList WindowsFileSystem::findFiles(const QString& folder, const QString& pattern)
 {
     const std::vector<std::wstring> found =
-        guarded([&] { return Win32Files::findFiles(folder.toStdWString(), pattern.toStdWString()); });
+      guarded([&] { return Win32Files::findFiles(folder.toStdWString(), pattern.toStdWString()); });
     QStringList names;
     names.reserve(qsizetype(found.size()));
     for (const std::wstring& name : found)
@@ -51,11 +51,12 @@ QStringList WindowsFileSystem::findFiles(const QString& folder, const QString& p
 
 FileSystem::FolderInfo WindowsFileSystem::lookupFolder(const QString& path)
 {
-    const Win32Files::FolderInfo found = guarded([&] { return Win32Files::lookupFolder(path.toStdWString()); });
+    const Win32Files::FolderInfo found =
+      guarded([&] { return Win32Files::lookupFolder(path.toStdWString()); });
     FolderInfo info;
     info.attributes = int(found.attributes);
     info.isRoot = found.isRoot;
-    info.id = {quint64(found.volume), quint64(found.index)};
+    info.id = { quint64(found.volume), quint64(found.index) };
     return info;
 }
 
@@ -63,8 +64,9 @@ void WindowsFileSystem::forEachSubFolder(const QString& path,
                                          const std::function<void(const QString& name)>& visit)
 {
     guarded([&] {
-        Win32Files::forEachSubFolder(path.toStdWString(),
-                                     [&](const std::wstring& name) { visit(QString::fromStdWString(name)); });
+        Win32Files::forEachSubFolder(path.toStdWString(), [&](const std::wstring& name) {
+            visit(QString::fromStdWString(name));
+        });
     });
 }
 

@@ -65,9 +65,13 @@ public:
     // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
     // FileName, LinkToFile, SaveWithDocument, Left, Top, Width, Height (points;
     // -1 for the picture's own size).
-    virtual std::unique_ptr<Shape> AddPicture(const QString& fileName, int linkToFile,
-                                              int saveWithDocument, float left, float top,
-                                              float width, float height) = 0;
+    virtual std::unique_ptr<Shape> AddPicture(const QString& fileName,
+                                              int linkToFile,
+                                              int saveWithDocument,
+                                              float left,
+                                              float top,
+                                              float width,
+                                              float height) = 0;
 };
 
 // The automation server "PowerPoint.Application" or its counterpart.

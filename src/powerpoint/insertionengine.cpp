@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "automation.h"
 #include "core/errorreport.h"
 #include "core/pathhelpers.h"
 #include "core/stepguard.h"
-#include "automation.h"
 #include "insertionhost.h"
 #include "picturelist/picturelist.h"
 #include "platform/dialogs.h"

@@ -24,7 +24,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("twips");
         auto row = [](const char* name, const char* caption, int l, int t, int w, int h) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << QRect(l, t, w, h);
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
+                                << QRect(l, t, w, h);
         };
         row("ListView1", "", 120, 120, 6840, 2535);
         row("Frame1", "Options", 120, 3720, 7800, 1395);
@@ -49,7 +50,8 @@ private Q_SLOTS:
         Fixture f;
         auto* widget = f.window->findChild<QWidget*>(name);
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        QCOMPARE(widget->geometry(),
+                 QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
         QString text;
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             text = button->text();
@@ -69,15 +71,17 @@ private Q_SLOTS:
         QCOMPARE(f.window->size(), QSize(536, 421));
         QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
         QVERIFY(f.window->option(1)->isChecked());
-        QCOMPARE(f.window->listView()->toolTip(),
-                 QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
-                                "to right and out of window to reveal full names."));
+        QCOMPARE(
+          f.window->listView()->toolTip(),
+          QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
+                         "to right and out of window to reveal full names."));
         // The controls that take the focus, in tab order (the progress bar never does).
-        const QStringList expected = {
-            QStringLiteral("ListView1"),   QStringLiteral("Option1"),      QStringLiteral("Option2"),
-            QStringLiteral("Option3"),     QStringLiteral("PushButton3"),  QStringLiteral("PushButton5"),
-            QStringLiteral("PushButton1"), QStringLiteral("PushButton4"),
-            QStringLiteral("PushButton2"), QStringLiteral("PushButton6"),  QStringLiteral("PushButton7")};
+        const QStringList expected = { QStringLiteral("ListView1"),   QStringLiteral("Option1"),
+                                       QStringLiteral("Option2"),     QStringLiteral("Option3"),
+                                       QStringLiteral("PushButton3"), QStringLiteral("PushButton5"),
+                                       QStringLiteral("PushButton1"), QStringLiteral("PushButton4"),
+                                       QStringLiteral("PushButton2"), QStringLiteral("PushButton6"),
+                                       QStringLiteral("PushButton7") };
         QStringList chain;
         QWidget* widget = f.window->listView();
         do {
@@ -100,7 +104,10 @@ private Q_SLOTS:
         QVERIFY(!f.window->skinApplied());
         QVERIFY(!f.window->hasMouseIcon());
         QCOMPARE(f.window->palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(f.window->findChild<QGroupBox*>(QStringLiteral("Frame1"))->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(f.window->findChild<QGroupBox*>(QStringLiteral("Frame1"))
+                   ->palette()
+                   .color(QPalette::Window),
+                 QColor(Qt::white));
         // A button hover still gives the hand pointer.
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
@@ -136,11 +143,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QString>("remaining");
-        QTest::newRow("Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << QStringLiteral("A,C");
-        QTest::newRow("Shift+Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringLiteral("A,C");
-        QTest::newRow("Ctrl+Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringLiteral("A,C");
-        QTest::newRow("Alt+Delete removes") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::AltModifier) << QStringLiteral("A,C");
-        QTest::newRow("Backspace does nothing") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << QStringLiteral("A,B,C");
+        QTest::newRow("Delete removes")
+          << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << QStringLiteral("A,C");
+        QTest::newRow("Shift+Delete removes")
+          << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+          << QStringLiteral("A,C");
+        QTest::newRow("Ctrl+Delete removes")
+          << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier)
+          << QStringLiteral("A,C");
+        QTest::newRow("Alt+Delete removes")
+          << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::AltModifier) << QStringLiteral("A,C");
+        QTest::newRow("Backspace does nothing")
+          << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << QStringLiteral("A,B,C");
     }
 
     void removeSelected()
@@ -149,7 +163,7 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, remaining);
         Fixture f;
-        f.fill({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        f.fill({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         f.list().SelectAt(2);
         QTest::keyClick(f.window->listView(), Qt::Key(key), modifiers);
         QCOMPARE(f.list().texts().join(u','), remaining);
@@ -159,7 +173,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QTest::keyClick(f.window->listView(), Qt::Key_Delete); // empty list
-        f.fill({QStringLiteral("A"), QStringLiteral("B")});
+        f.fill({ QStringLiteral("A"), QStringLiteral("B") });
         QTest::keyClick(f.window->listView(), Qt::Key_Delete); // nothing selected
         f.list().SelectAt(1);
         f.window->SetMousePointer(BusyPointer);
@@ -172,7 +186,7 @@ private Q_SLOTS:
     void doubleClickBelowTheRowsRemovesTheSelectedEntry()
     {
         Fixture f;
-        f.fill({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        f.fill({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QWidget* viewport = f.window->listView()->viewport();
@@ -188,7 +202,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.window->PushButton6_Click(); // empty: nothing, no message
-        f.fill({QStringLiteral("A"), QStringLiteral("B")});
+        f.fill({ QStringLiteral("A"), QStringLiteral("B") });
         f.window->SetMousePointer(BusyPointer);
         QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
         QCOMPARE(f.list().Count(), 2);

@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/errorreport.h"
 #include "app/form1.h"
-#include "samples/samples.h"
+#include "core/errorreport.h"
 #include "core/scramble.h"
 #include "platform/failure.h"
+#include "samples/samples.h"
 #include "windowfixture.h"
 
 using namespace Qt::StringLiterals;

@@ -12,12 +12,14 @@ private Q_SLOTS:
     void reportTextAndBox()
     {
         ScriptedDialogs dialogs;
-        ShowErrorReport(dialogs, QStringLiteral("Disk full"), ProcedurePath::PushButton7_Click, 110);
+        ShowErrorReport(
+          dialogs, QStringLiteral("Disk full"), ProcedurePath::PushButton7_Click, 110);
         QCOMPARE(dialogs.shown.size(), 1);
         const ScriptedDialogs::Shown& box = dialogs.shown.first();
-        QCOMPARE(box.text, QStringLiteral("Disk full\r\nin Dorvexa2021/08/31.Form1.PushButton7_Click "
-                                          "at line 110\r\rPlease email screenshot of this message to ") +
-                               SupportAddress.toString());
+        QCOMPARE(box.text,
+                 QStringLiteral("Disk full\r\nin Dorvexa2021/08/31.Form1.PushButton7_Click "
+                                "at line 110\r\rPlease email screenshot of this message to ") +
+                   SupportAddress.toString());
         QCOMPARE(box.caption, QStringLiteral("Application Error"));
         QCOMPARE(box.icon, Dialogs::Icon::Warning);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
@@ -28,7 +30,7 @@ private Q_SLOTS:
         QCOMPARE(ErrorReportText(QString(), ProcedurePath::Form_Load, 100),
                  QStringLiteral("\r\nin Dorvexa2021/08/31.Form1.Form_Load at line 100\r\r"
                                 "Please email screenshot of this message to ") +
-                     SupportAddress.toString());
+                   SupportAddress.toString());
     }
 
     // Two failing steps give two reports in step order, the rest still runs,
@@ -54,8 +56,10 @@ private Q_SLOTS:
         QCOMPARE(guard.failures(), 2);
         const QStringList texts = dialogs.messageTexts();
         QCOMPARE(texts.size(), 2);
-        QVERIFY(texts[0].startsWith(QStringLiteral("first\r\nin Dorvexa2021/08/31.Form1.PushButton3_Click at line 102\r\r")));
-        QVERIFY(texts[1].startsWith(QStringLiteral("second\r\nin Dorvexa2021/08/31.Form1.PushButton3_Click at line 106\r\r")));
+        QVERIFY(texts[0].startsWith(
+          QStringLiteral("first\r\nin Dorvexa2021/08/31.Form1.PushButton3_Click at line 102\r\r")));
+        QVERIFY(texts[1].startsWith(QStringLiteral(
+          "second\r\nin Dorvexa2021/08/31.Form1.PushButton3_Click at line 106\r\r")));
     }
 };
 

@@ -18,7 +18,8 @@ private Q_SLOTS:
     void readsDefaultsUntilWritten()
     {
         SettingsStore store(iniFile());
-        QCOMPARE(store.GetSetting(QStringLiteral("Extension"), QStringLiteral("*")), QStringLiteral("*"));
+        QCOMPARE(store.GetSetting(QStringLiteral("Extension"), QStringLiteral("*")),
+                 QStringLiteral("*"));
         QCOMPARE(store.GetSetting(QStringLiteral("LastFolder"), QString()), QString());
         store.SaveSetting(QStringLiteral("Extension"), QString());
         QCOMPARE(store.GetSetting(QStringLiteral("Extension"), QStringLiteral("*")), QString());
@@ -35,10 +36,12 @@ private Q_SLOTS:
             SettingsStore second(iniFile());
             QCOMPARE(second.GetSetting(QStringLiteral("LastFolder"), QString()), folder);
             second.SaveSetting(QStringLiteral("LastFolder"), QStringLiteral("/tmp"));
-            QCOMPARE(first.GetSetting(QStringLiteral("LastFolder"), QString()), QStringLiteral("/tmp"));
+            QCOMPARE(first.GetSetting(QStringLiteral("LastFolder"), QString()),
+                     QStringLiteral("/tmp"));
         }
         QSettings raw(iniFile(), QSettings::IniFormat);
-        QCOMPARE(raw.value(QStringLiteral("Varnello/LastFolder")).toString(), QStringLiteral("/tmp"));
+        QCOMPARE(raw.value(QStringLiteral("Varnello/LastFolder")).toString(),
+                 QStringLiteral("/tmp"));
     }
 
     void unwritableStoreFails()
@@ -47,7 +50,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         // A folder where the file should be cannot be written, even by root.
         SettingsStore store(folder);
-        QVERIFY_THROWS_EXCEPTION(Failure, store.SaveSetting(QStringLiteral("Extension"), QStringLiteral("jpg")));
+        QVERIFY_THROWS_EXCEPTION(
+          Failure, store.SaveSetting(QStringLiteral("Extension"), QStringLiteral("jpg")));
     }
 
     void scrambleBytes_data()
@@ -55,14 +59,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("plain");
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("scrambled");
-        QTest::newRow("empty text stays empty") << QByteArray() << QByteArray("tarnwick") << QByteArray();
-        QTest::newRow("sum of 255 stays 255") << QByteArray("\x9c") << QByteArray("c") << QByteArray("\xff");
-        QTest::newRow("sum of 256 becomes 1") << QByteArray("\x9d") << QByteArray("c") << QByteArray("\x01");
+        QTest::newRow("empty text stays empty")
+          << QByteArray() << QByteArray("tarnwick") << QByteArray();
+        QTest::newRow("sum of 255 stays 255")
+          << QByteArray("\x9c") << QByteArray("c") << QByteArray("\xff");
+        QTest::newRow("sum of 256 becomes 1")
+          << QByteArray("\x9d") << QByteArray("c") << QByteArray("\x01");
         QTest::newRow("largest sum 510 becomes 255")
-            << QByteArray("\xff") << QByteArray("\xff") << QByteArray("\xff");
+          << QByteArray("\xff") << QByteArray("\xff") << QByteArray("\xff");
         QTest::newRow("ninth character pairs with the key's first")
-            << QByteArray("AAAAAAAAA") << QByteArray("tarnwick")
-            << QByteArray("\xb5\xa2\xb3\xaf\xb8\xaa\xa4\xac\xb5");
+          << QByteArray("AAAAAAAAA") << QByteArray("tarnwick")
+          << QByteArray("\xb5\xa2\xb3\xaf\xb8\xaa\xa4\xac\xb5");
     }
 
     void scrambleBytes()
@@ -95,7 +102,8 @@ private Q_SLOTS:
     // The stored sample list survives the store with any letters in its paths.
     void scrambledPathsSurviveTheStore()
     {
-        const QString paths = QStringLiteral("/opt/varnello/Samples/Ærø – 東京.jpg|/opt/varnello/Samples/b.png");
+        const QString paths =
+          QStringLiteral("/opt/varnello/Samples/Ærø – 東京.jpg|/opt/varnello/Samples/b.png");
         {
             SettingsStore store(iniFile());
             store.SaveSetting(QStringLiteral("Snapshot"), ScrambleText(paths));

@@ -89,7 +89,8 @@ void TestAddFolderCommand::run(const QString& extension, const QString& folder)
 {
     m_dialogs.inputAnswers.enqueue(extension);
     m_dialogs.pickFolderAnswers.enqueue(folder);
-    AddFolderCommand command(m_host, m_dialogs, *m_settings, *m_fs, [] {}, PathSyntax::Windows);
+    AddFolderCommand command(
+      m_host, m_dialogs, *m_settings, *m_fs, [] {}, PathSyntax::Windows);
     command.PushButton4_Click();
 }
 
@@ -102,16 +103,17 @@ void TestAddFolderCommand::gathers_data()
     // and hidden system archive (38) files do; a file gone before its open
     // test does not. The folder's own files first, then level by level.
     QTest::newRow("one extension, without regard to case")
-        << u"jpg"_qs
-        << QStringList{u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\hidden.jpg"_qs,
-                       u"C:\\Pics\\system.jpg"_qs, u"C:\\Pics\\sub\\c.jpg"_qs,
-                       u"C:\\Pics\\sub\\deep\\d.JPG"_qs};
+      << u"jpg"_qs
+      << QStringList{ u"C:\\Pics\\a.jpg"_qs,
+                      u"C:\\Pics\\hidden.jpg"_qs,
+                      u"C:\\Pics\\system.jpg"_qs,
+                      u"C:\\Pics\\sub\\c.jpg"_qs,
+                      u"C:\\Pics\\sub\\deep\\d.JPG"_qs };
     QTest::newRow("star takes every file, also without a dot")
-        << u"*"_qs
-        << QStringList{u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\notes.txt"_qs,
-                       u"C:\\Pics\\hidden.jpg"_qs, u"C:\\Pics\\system.jpg"_qs,
-                       u"C:\\Pics\\noext"_qs, u"C:\\Pics\\sub\\c.jpg"_qs,
-                       u"C:\\Pics\\sub\\deep\\d.JPG"_qs};
+      << u"*"_qs << QStringList{ u"C:\\Pics\\a.jpg"_qs,           u"C:\\Pics\\notes.txt"_qs,
+                                 u"C:\\Pics\\hidden.jpg"_qs,      u"C:\\Pics\\system.jpg"_qs,
+                                 u"C:\\Pics\\noext"_qs,           u"C:\\Pics\\sub\\c.jpg"_qs,
+                                 u"C:\\Pics\\sub\\deep\\d.JPG"_qs };
     QTest::newRow("an extension nothing has") << u"png"_qs << QStringList{};
 }
 
@@ -152,8 +154,9 @@ void TestAddFolderCommand::remembersAnswersForNextTime()
 
     QCOMPARE(m_dialogs.shown.size(), 4);
     const ScriptedDialogs::Shown& firstPrompt = m_dialogs.shown.at(0);
-    QCOMPARE(firstPrompt.text, u"Enter file extension to load:\r\r(* for all files, txt for all "
-                               u"txt files, doc for all doc files, etc.)"_qs);
+    QCOMPARE(firstPrompt.text,
+             u"Enter file extension to load:\r\r(* for all files, txt for all "
+             u"txt files, doc for all doc files, etc.)"_qs);
     QCOMPARE(firstPrompt.caption, u"Varnello"_qs);
     QCOMPARE(firstPrompt.defaultAnswer, u"*"_qs);
     const ScriptedDialogs::Shown& firstPicker = m_dialogs.shown.at(1);
@@ -171,8 +174,11 @@ void TestAddFolderCommand::driveRootGivesSingleSeparators()
     plantPictures(*m_fs, u"C:"_qs);
     run(u"jpg"_qs, u"C:\\"_qs);
     QCOMPARE(m_host.list.mid(0, 5),
-             (QStringList{u"C:\\a.jpg"_qs, u"C:\\hidden.jpg"_qs, u"C:\\system.jpg"_qs,
-                          u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\hidden.jpg"_qs}));
+             (QStringList{ u"C:\\a.jpg"_qs,
+                           u"C:\\hidden.jpg"_qs,
+                           u"C:\\system.jpg"_qs,
+                           u"C:\\Pics\\a.jpg"_qs,
+                           u"C:\\Pics\\hidden.jpg"_qs }));
     for (const QString& path : std::as_const(m_host.list))
         QVERIFY2(!path.contains(u"\\\\"_qs), qPrintable(path));
     QCOMPARE(m_host.list.size(), 10);
@@ -184,7 +190,7 @@ void TestAddFolderCommand::deniedFolderAddsNothing()
     run(u"jpg"_qs, u"C:\\Pics"_qs);
     QVERIFY(m_host.list.isEmpty());
     QCOMPARE(m_dialogs.messageTexts(), QStringList{});
-    QCOMPARE(m_host.pointers, (QList<int>{11, 0}));
+    QCOMPARE(m_host.pointers, (QList<int>{ 11, 0 }));
 }
 
 void TestAddFolderCommand::searchFailureIsReportedAndGatherGoesOn()
@@ -192,12 +198,14 @@ void TestAddFolderCommand::searchFailureIsReportedAndGatherGoesOn()
     m_fs->failSearch(u"C:\\Pics\\sub"_qs, 57);
     run(u"jpg"_qs, u"C:\\Pics"_qs);
     QCOMPARE(m_dialogs.messageTexts(),
-             QStringList{ErrorReportText(FakeFileSystem::describe(57),
-                                         ProcedurePath::PushButton4_Click, 122)});
+             QStringList{ ErrorReportText(
+               FakeFileSystem::describe(57), ProcedurePath::PushButton4_Click, 122) });
     QCOMPARE(m_host.list,
-             (QStringList{u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\hidden.jpg"_qs,
-                          u"C:\\Pics\\system.jpg"_qs, u"C:\\Pics\\sub\\deep\\d.JPG"_qs}));
-    QCOMPARE(m_host.pointers, (QList<int>{11, 0}));
+             (QStringList{ u"C:\\Pics\\a.jpg"_qs,
+                           u"C:\\Pics\\hidden.jpg"_qs,
+                           u"C:\\Pics\\system.jpg"_qs,
+                           u"C:\\Pics\\sub\\deep\\d.JPG"_qs }));
+    QCOMPARE(m_host.pointers, (QList<int>{ 11, 0 }));
 }
 
 void TestAddFolderCommand::busyPointerDuringTheWalk()
@@ -206,20 +214,29 @@ void TestAddFolderCommand::busyPointerDuringTheWalk()
     m_dialogs.inputAnswers.enqueue(u"jpg"_qs);
     m_dialogs.pickFolderAnswers.enqueue(u"C:\\Pics"_qs);
     AddFolderCommand command(
-        m_host, m_dialogs, *m_settings, *m_fs, [&] { seenByEvents.append(m_host.pointer); },
-        PathSyntax::Windows);
+      m_host,
+      m_dialogs,
+      *m_settings,
+      *m_fs,
+      [&] { seenByEvents.append(m_host.pointer); },
+      PathSyntax::Windows);
     command.PushButton4_Click();
     QVERIFY(!seenByEvents.isEmpty());
     QVERIFY(!seenByEvents.contains(0));
-    QCOMPARE(m_host.pointers, (QList<int>{11, 0}));
+    QCOMPARE(m_host.pointers, (QList<int>{ 11, 0 }));
 }
 
 void TestAddFolderCommand::realHostileTree()
 {
     RawTree tree;
-    const QList<QByteArray> kept{"a.jpg", "with space.jpg", "\"quoted\" 'name'.jpg",
-                                 "new\nline.jpg", "\xf0\x9f\x93\xb7.jpg", "bad\xff.jpg",
-                                 "sub/b.jpg", "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe/c.jpg"};
+    const QList<QByteArray> kept{ "a.jpg",
+                                  "with space.jpg",
+                                  "\"quoted\" 'name'.jpg",
+                                  "new\nline.jpg",
+                                  "\xf0\x9f\x93\xb7.jpg",
+                                  "bad\xff.jpg",
+                                  "sub/b.jpg",
+                                  "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe/c.jpg" };
     QVERIFY(tree.folder("sub") && tree.folder("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe"));
     for (const QByteArray& name : kept)
         QVERIFY(tree.file(name));
@@ -230,7 +247,8 @@ void TestAddFolderCommand::realHostileTree()
 
     PosixFileSystem fs;
     PathSyntax syntax = PathSyntax::Posix;
-    AddFolderCommand command(m_host, m_dialogs, *m_settings, fs, [] {}, syntax);
+    AddFolderCommand command(
+      m_host, m_dialogs, *m_settings, fs, [] {}, syntax);
     command.AddFolderFiles(tree.path(), u"jpg"_qs);
 
     QCOMPARE(m_dialogs.messageTexts(), QStringList{});
@@ -246,8 +264,9 @@ void TestAddFolderCommand::realHostileTree()
     for (const QString& path : std::as_const(m_host.list))
         QVERIFY2(::access(EncodeFileName(path).constData(), F_OK) == 0, qPrintable(path));
     // The folder's own files come before those of its subfolders.
-    QCOMPARE(m_host.list.mid(6), (QStringList{DecodeFileName(tree.at("sub/b.jpg")),
-                                              DecodeFileName(tree.at("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe/c.jpg"))}));
+    QCOMPARE(m_host.list.mid(6),
+             (QStringList{ DecodeFileName(tree.at("sub/b.jpg")),
+                           DecodeFileName(tree.at("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe/c.jpg")) }));
 }
 
 QTEST_GUILESS_MAIN(TestAddFolderCommand)

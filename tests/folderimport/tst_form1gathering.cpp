@@ -25,8 +25,8 @@ public:
     Fixture()
     {
         QVERIFY(tree.folder("top") && tree.folder("top/sub"));
-        for (const char* file : {"top/a.jpg", "top/~$lock.jpg", "top/.thumb.jpg", "top/notes.txt",
-                                 "top/sub/b.JPG"})
+        for (const char* file :
+             { "top/a.jpg", "top/~$lock.jpg", "top/.thumb.jpg", "top/notes.txt", "top/sub/b.JPG" })
             QVERIFY(tree.file(file));
         QVERIFY(tree.link("..", "top/sub/up"));
     }
@@ -53,12 +53,13 @@ private Q_SLOTS:
 void TestForm1Gathering::addImageFiles()
 {
     Fixture f;
-    f.dialogs.openFilesAnswers.enqueue({f.path("top/sub/b.JPG")});
-    f.dialogs.openFilesAnswers.enqueue({f.path("top/notes.txt"), f.path("top/a.jpg")});
+    f.dialogs.openFilesAnswers.enqueue({ f.path("top/sub/b.JPG") });
+    f.dialogs.openFilesAnswers.enqueue({ f.path("top/notes.txt"), f.path("top/a.jpg") });
     QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
     QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
-    QCOMPARE(f.list().texts(),
-             (QStringList{f.path("top/sub/b.JPG"), f.path("top/notes.txt"), f.path("top/a.jpg")}));
+    QCOMPARE(
+      f.list().texts(),
+      (QStringList{ f.path("top/sub/b.JPG"), f.path("top/notes.txt"), f.path("top/a.jpg") }));
     QCOMPARE(f.dialogs.openFilesRequests.first().title,
              u"Add File(s) - Hold Ctrl to select multiple files"_qs);
 }
@@ -71,7 +72,7 @@ void TestForm1Gathering::addAllImageFilesInFolder()
     QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
 
     // Lock and hidden files stay out, the link back up adds nothing twice.
-    QCOMPARE(f.list().texts(), (QStringList{f.path("top/a.jpg"), f.path("top/sub/b.JPG")}));
+    QCOMPARE(f.list().texts(), (QStringList{ f.path("top/a.jpg"), f.path("top/sub/b.JPG") }));
     QCOMPARE(f.window->MousePointer(), int(DefaultPointer));
     QCOMPARE(f.settings.GetSetting(u"Extension"_qs, QString()), u"jpg"_qs);
     QCOMPARE(f.settings.GetSetting(u"LastFolder"_qs, QString()), f.path("top"));
@@ -101,8 +102,10 @@ void TestForm1Gathering::folderWalkKeepsRemovingCommandsOut()
 
     QVERIFY(busyDuringWalk);
     QCOMPARE(countAfterClear, 1);
-    QCOMPARE(f.list().texts(), (QStringList{u"/kept.jpg"_qs, f.path("top/a.jpg"),
-                                            f.path("top/notes.txt"), f.path("top/sub/b.JPG")}));
+    QCOMPARE(
+      f.list().texts(),
+      (QStringList{
+        u"/kept.jpg"_qs, f.path("top/a.jpg"), f.path("top/notes.txt"), f.path("top/sub/b.JPG") }));
     QVERIFY(!f.window->isBusy());
 }
 
@@ -114,9 +117,9 @@ void TestForm1Gathering::dragOver_data()
 
     QTest::newRow("text without files is refused") << QList<QUrl>{} << u"a.jpg"_qs << false;
     QTest::newRow("a web address is refused")
-        << QList<QUrl>{QUrl(u"https://example.com/a.jpg"_qs)} << QString() << false;
+      << QList<QUrl>{ QUrl(u"https://example.com/a.jpg"_qs) } << QString() << false;
     QTest::newRow("local files are taken")
-        << QList<QUrl>{QUrl::fromLocalFile(u"/tmp/a.jpg"_qs)} << QString() << true;
+      << QList<QUrl>{ QUrl::fromLocalFile(u"/tmp/a.jpg"_qs) } << QString() << true;
 }
 
 void TestForm1Gathering::dragOver()
@@ -143,8 +146,9 @@ void TestForm1Gathering::dropFilesAndFolders()
 {
     Fixture f;
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(f.path("top/notes.txt")), QUrl::fromLocalFile(f.path("top")),
-                  QUrl(u"https://example.com/x.jpg"_qs)});
+    data.setUrls({ QUrl::fromLocalFile(f.path("top/notes.txt")),
+                   QUrl::fromLocalFile(f.path("top")),
+                   QUrl(u"https://example.com/x.jpg"_qs) });
     // As in a real drag, the drop goes to the widget that took the enter.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.listArea(), &enter);
@@ -152,8 +156,11 @@ void TestForm1Gathering::dropFilesAndFolders()
     QApplication::sendEvent(f.listArea(), &drop);
 
     QVERIFY(drop.isAccepted());
-    QCOMPARE(f.list().texts(), (QStringList{f.path("top/notes.txt"), f.path("top/a.jpg"),
-                                            f.path("top/notes.txt"), f.path("top/sub/b.JPG")}));
+    QCOMPARE(f.list().texts(),
+             (QStringList{ f.path("top/notes.txt"),
+                           f.path("top/a.jpg"),
+                           f.path("top/notes.txt"),
+                           f.path("top/sub/b.JPG") }));
     QCOMPARE(f.window->MousePointer(), int(DefaultPointer));
 }
 

@@ -46,36 +46,38 @@ void TestAddFilesCommand::appends_data()
     const auto win = PathSyntax::Windows;
     const auto posix = PathSyntax::Posix;
     QTest::newRow("one file is appended unchanged")
-        << win << QList<QStringList>{{u"C:\\Pics\\\\odd.jpg"_qs}}
-        << QStringList{u"C:\\Pics\\\\odd.jpg"_qs};
+      << win << QList<QStringList>{ { u"C:\\Pics\\\\odd.jpg"_qs } }
+      << QStringList{ u"C:\\Pics\\\\odd.jpg"_qs };
     QTest::newRow("several files keep the dialog's order")
-        << win
-        << QList<QStringList>{{u"C:\\Pics\\c.jpg"_qs, u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\b.gif"_qs}}
-        << QStringList{u"C:\\Pics\\c.jpg"_qs, u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\b.gif"_qs};
+      << win
+      << QList<QStringList>{ { u"C:\\Pics\\c.jpg"_qs,
+                               u"C:\\Pics\\a.jpg"_qs,
+                               u"C:\\Pics\\b.gif"_qs } }
+      << QStringList{ u"C:\\Pics\\c.jpg"_qs, u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\b.gif"_qs };
     QTest::newRow("several files in a drive root get one separator")
-        << win << QList<QStringList>{{u"C:\\a.jpg"_qs, u"C:\\b.jpg"_qs}}
-        << QStringList{u"C:\\a.jpg"_qs, u"C:\\b.jpg"_qs};
+      << win << QList<QStringList>{ { u"C:\\a.jpg"_qs, u"C:\\b.jpg"_qs } }
+      << QStringList{ u"C:\\a.jpg"_qs, u"C:\\b.jpg"_qs };
     QTest::newRow("Qt's separators become the platform's")
-        << win << QList<QStringList>{{u"C:/Pics/a.jpg"_qs, u"C:/Pics/b.jpg"_qs}}
-        << QStringList{u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\b.jpg"_qs};
+      << win << QList<QStringList>{ { u"C:/Pics/a.jpg"_qs, u"C:/Pics/b.jpg"_qs } }
+      << QStringList{ u"C:\\Pics\\a.jpg"_qs, u"C:\\Pics\\b.jpg"_qs };
     QTest::newRow("several files in a share")
-        << win << QList<QStringList>{{u"\\\\srv\\share\\a.jpg"_qs, u"\\\\srv\\share\\b.jpg"_qs}}
-        << QStringList{u"\\\\srv\\share\\a.jpg"_qs, u"\\\\srv\\share\\b.jpg"_qs};
+      << win << QList<QStringList>{ { u"\\\\srv\\share\\a.jpg"_qs, u"\\\\srv\\share\\b.jpg"_qs } }
+      << QStringList{ u"\\\\srv\\share\\a.jpg"_qs, u"\\\\srv\\share\\b.jpg"_qs };
     QTest::newRow("several files in the POSIX root")
-        << posix << QList<QStringList>{{u"/a.jpg"_qs, u"/b.jpg"_qs}}
-        << QStringList{u"/a.jpg"_qs, u"/b.jpg"_qs};
+      << posix << QList<QStringList>{ { u"/a.jpg"_qs, u"/b.jpg"_qs } }
+      << QStringList{ u"/a.jpg"_qs, u"/b.jpg"_qs };
     QTest::newRow("a name matching no pattern is still appended")
-        << posix << QList<QStringList>{{u"/p/notes.txt"_qs, u"/p/a b \"c\".jpg"_qs}}
-        << QStringList{u"/p/notes.txt"_qs, u"/p/a b \"c\".jpg"_qs};
+      << posix << QList<QStringList>{ { u"/p/notes.txt"_qs, u"/p/a b \"c\".jpg"_qs } }
+      << QStringList{ u"/p/notes.txt"_qs, u"/p/a b \"c\".jpg"_qs };
     QTest::newRow("the same file twice gives two entries")
-        << posix << QList<QStringList>{{u"/p/a.jpg"_qs}, {u"/p/a.jpg"_qs}}
-        << QStringList{u"/p/a.jpg"_qs, u"/p/a.jpg"_qs};
+      << posix << QList<QStringList>{ { u"/p/a.jpg"_qs }, { u"/p/a.jpg"_qs } }
+      << QStringList{ u"/p/a.jpg"_qs, u"/p/a.jpg"_qs };
     QTest::newRow("files from two folders keep their own folders")
-        << posix << QList<QStringList>{{u"/p/a.jpg"_qs, u"/q/r/b.jpg"_qs}}
-        << QStringList{u"/p/a.jpg"_qs, u"/q/r/b.jpg"_qs};
+      << posix << QList<QStringList>{ { u"/p/a.jpg"_qs, u"/q/r/b.jpg"_qs } }
+      << QStringList{ u"/p/a.jpg"_qs, u"/q/r/b.jpg"_qs };
     QTest::newRow("files on two drives keep their own drives")
-        << win << QList<QStringList>{{u"C:\\a.jpg"_qs, u"D:\\b.jpg"_qs}}
-        << QStringList{u"C:\\a.jpg"_qs, u"D:\\b.jpg"_qs};
+      << win << QList<QStringList>{ { u"C:\\a.jpg"_qs, u"D:\\b.jpg"_qs } }
+      << QStringList{ u"C:\\a.jpg"_qs, u"D:\\b.jpg"_qs };
 }
 
 void TestAddFilesCommand::appends()
@@ -112,7 +114,7 @@ void TestAddFilesCommand::resultLimit_data()
     QTest::newRow("result text of 30000 characters fits") << names(300, 296) << false;
     QTest::newRow("one character more is refused") << names(300, 297) << true;
     QTest::newRow("a single long path counts too")
-        << QStringList{u"/"_qs + QString(29998, u'n')} << true;
+      << QStringList{ u"/"_qs + QString(29998, u'n') } << true;
 }
 
 void TestAddFilesCommand::resultLimit()
@@ -130,8 +132,8 @@ void TestAddFilesCommand::resultLimit()
     if (refused) {
         QCOMPARE(list.Count(), 0);
         QCOMPARE(dialogs.messageTexts(),
-                 QStringList{u"You've selected too many files to add.\r\rPlease try adding via "
-                             u"the \"Add All\" button."_qs});
+                 QStringList{ u"You've selected too many files to add.\r\rPlease try adding via "
+                              u"the \"Add All\" button."_qs });
         const ScriptedDialogs::Shown& box = dialogs.shown.last();
         QCOMPARE(box.caption, u"Varnello"_qs);
         QCOMPARE(box.icon, Dialogs::Icon::None);

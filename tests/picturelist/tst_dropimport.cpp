@@ -33,20 +33,18 @@ void TestDropImport::acceptsDrag_data()
     QTest::addColumn<bool>("accepted");
 
     QTest::newRow("text only is refused")
-        << MimeSetup([](QMimeData& data) { data.setText(u"/tmp/a.jpg"_qs); }) << false;
-    QTest::newRow("web address only is refused") << MimeSetup([](QMimeData& data) {
-        data.setUrls({QUrl(u"https://example.com/a.jpg"_qs)});
-    }) << false;
+      << MimeSetup([](QMimeData& data) { data.setText(u"/tmp/a.jpg"_qs); }) << false;
+    QTest::newRow("web address only is refused")
+      << MimeSetup([](QMimeData& data) { data.setUrls({ QUrl(u"https://example.com/a.jpg"_qs) }); })
+      << false;
     QTest::newRow("nothing at all is refused") << MimeSetup([](QMimeData&) {}) << false;
-    QTest::newRow("a local file is taken") << MimeSetup([](QMimeData& data) {
-        data.setUrls({QUrl::fromLocalFile(u"/tmp/a.jpg"_qs)});
+    QTest::newRow("a local file is taken")
+      << MimeSetup([](QMimeData& data) { data.setUrls({ QUrl::fromLocalFile(u"/tmp/a.jpg"_qs) }); })
+      << true;
+    QTest::newRow("a local file among web addresses is taken") << MimeSetup([](QMimeData& data) {
+        data.setUrls(
+          { QUrl(u"https://example.com/a.jpg"_qs), QUrl::fromLocalFile(u"/tmp/b.jpg"_qs) });
     }) << true;
-    QTest::newRow("a local file among web addresses is taken")
-        << MimeSetup([](QMimeData& data) {
-               data.setUrls({QUrl(u"https://example.com/a.jpg"_qs),
-                             QUrl::fromLocalFile(u"/tmp/b.jpg"_qs)});
-           })
-        << true;
 }
 
 void TestDropImport::acceptsDrag()
@@ -68,25 +66,28 @@ void TestDropImport::drops_data()
     // file (38), subfolder S with s.png and empty subfolder E; folder B with
     // b.gif; below the drive root, r.jpg and folder R with q.jpg.
     QTest::newRow("files are appended unchanged, in the source's order")
-        << QStringList{u"C:\\A\\notes.txt"_qs, u"C:\\A\\a.jpg"_qs, u"C:\\missing\\\\x.jpg"_qs}
-        << QStringList{u"C:\\A\\notes.txt"_qs, u"C:\\A\\a.jpg"_qs, u"C:\\missing\\\\x.jpg"_qs};
+      << QStringList{ u"C:\\A\\notes.txt"_qs, u"C:\\A\\a.jpg"_qs, u"C:\\missing\\\\x.jpg"_qs }
+      << QStringList{ u"C:\\A\\notes.txt"_qs, u"C:\\A\\a.jpg"_qs, u"C:\\missing\\\\x.jpg"_qs };
     QTest::newRow("a folder gives every file of its tree, of any type")
-        << QStringList{u"C:\\A"_qs}
-        << QStringList{u"C:\\A\\a.jpg"_qs, u"C:\\A\\notes.txt"_qs, u"C:\\A\\hidden.dat"_qs,
-                       u"C:\\A\\system.dat"_qs, u"C:\\A\\S\\s.png"_qs};
+      << QStringList{ u"C:\\A"_qs }
+      << QStringList{ u"C:\\A\\a.jpg"_qs,
+                      u"C:\\A\\notes.txt"_qs,
+                      u"C:\\A\\hidden.dat"_qs,
+                      u"C:\\A\\system.dat"_qs,
+                      u"C:\\A\\S\\s.png"_qs };
     QTest::newRow("two folders, each once, in order")
-        << QStringList{u"C:\\B"_qs, u"C:\\A\\S"_qs}
-        << QStringList{u"C:\\B\\b.gif"_qs, u"C:\\A\\S\\s.png"_qs};
+      << QStringList{ u"C:\\B"_qs, u"C:\\A\\S"_qs }
+      << QStringList{ u"C:\\B\\b.gif"_qs, u"C:\\A\\S\\s.png"_qs };
     QTest::newRow("a folder with only an empty subfolder gives its own files")
-        << QStringList{u"C:\\A\\S"_qs} << QStringList{u"C:\\A\\S\\s.png"_qs};
+      << QStringList{ u"C:\\A\\S"_qs } << QStringList{ u"C:\\A\\S\\s.png"_qs };
     QTest::newRow("the drive root gives single separators")
-        << QStringList{u"C:\\"_qs}
-        << QStringList{u"C:\\r.jpg"_qs, u"C:\\A\\a.jpg"_qs, u"C:\\A\\notes.txt"_qs,
-                       u"C:\\A\\hidden.dat"_qs, u"C:\\A\\system.dat"_qs, u"C:\\B\\b.gif"_qs,
-                       u"C:\\R\\q.jpg"_qs, u"C:\\A\\S\\s.png"_qs};
+      << QStringList{ u"C:\\"_qs }
+      << QStringList{ u"C:\\r.jpg"_qs,         u"C:\\A\\a.jpg"_qs,      u"C:\\A\\notes.txt"_qs,
+                      u"C:\\A\\hidden.dat"_qs, u"C:\\A\\system.dat"_qs, u"C:\\B\\b.gif"_qs,
+                      u"C:\\R\\q.jpg"_qs,      u"C:\\A\\S\\s.png"_qs };
     QTest::newRow("the same file twice gives two entries")
-        << QStringList{u"C:\\A\\a.jpg"_qs, u"C:\\A\\a.jpg"_qs}
-        << QStringList{u"C:\\A\\a.jpg"_qs, u"C:\\A\\a.jpg"_qs};
+      << QStringList{ u"C:\\A\\a.jpg"_qs, u"C:\\A\\a.jpg"_qs }
+      << QStringList{ u"C:\\A\\a.jpg"_qs, u"C:\\A\\a.jpg"_qs };
 }
 
 void TestDropImport::drops()
@@ -108,7 +109,8 @@ void TestDropImport::drops()
     fs.addFile(u"C:\\R\\q.jpg"_qs);
     PictureList list;
     ScriptedDialogs dialogs;
-    DropImport drop(list, fs, dialogs, [] {}, PathSyntax::Windows);
+    DropImport drop(
+      list, fs, dialogs, [] {}, PathSyntax::Windows);
     drop.dropPaths(dropped);
     QCOMPARE(list.texts(), expected);
     QCOMPARE(dialogs.messageTexts(), QStringList{});
@@ -123,18 +125,24 @@ void TestDropImport::dropDuringWalkAppendsAtTheEnd()
     ScriptedDialogs dialogs;
     bool dropped = false;
     std::unique_ptr<DropImport> inner;
-    DropImport outer(list, fs, dialogs, [&] {
-        // A second drop arrives while the first one's walk lets events run.
-        if (!dropped) {
-            dropped = true;
-            inner->dropPaths({u"/x.jpg"_qs});
-        }
-    }, PathSyntax::Posix);
-    inner = std::make_unique<DropImport>(list, fs, dialogs, [] {}, PathSyntax::Posix);
+    DropImport outer(
+      list,
+      fs,
+      dialogs,
+      [&] {
+          // A second drop arrives while the first one's walk lets events run.
+          if (!dropped) {
+              dropped = true;
+              inner->dropPaths({ u"/x.jpg"_qs });
+          }
+      },
+      PathSyntax::Posix);
+    inner = std::make_unique<DropImport>(
+      list, fs, dialogs, [] {}, PathSyntax::Posix);
     list.AppendPath(u"/before.jpg"_qs);
-    outer.dropPaths({u"/A"_qs});
-    QCOMPARE(list.texts(), (QStringList{u"/before.jpg"_qs, u"/x.jpg"_qs, u"/A/a.jpg"_qs,
-                                        u"/A/S/s.png"_qs}));
+    outer.dropPaths({ u"/A"_qs });
+    QCOMPARE(list.texts(),
+             (QStringList{ u"/before.jpg"_qs, u"/x.jpg"_qs, u"/A/a.jpg"_qs, u"/A/S/s.png"_qs }));
 }
 
 void TestDropImport::realDropKeepsEveryName()
@@ -142,8 +150,9 @@ void TestDropImport::realDropKeepsEveryName()
     RawTree tree;
     QVERIFY(tree.folder("dir") && tree.folder("dir/sub"));
     // In natural order: symbols before letters.
-    const QList<QByteArray> files{"dir/\xf0\x9f\x93\xb7", "dir/a b.jpg", "dir/new\nline.txt",
-                                  "dir/sub/bad\xff.bmp"};
+    const QList<QByteArray> files{
+        "dir/\xf0\x9f\x93\xb7", "dir/a b.jpg", "dir/new\nline.txt", "dir/sub/bad\xff.bmp"
+    };
     for (const QByteArray& file : files)
         QVERIFY(tree.file(file));
     QVERIFY(tree.file("dir/.hidden"));
@@ -152,15 +161,16 @@ void TestDropImport::realDropKeepsEveryName()
     QVERIFY(tree.link("..", "dir/sub/up"));
 
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(tree.path() + u"/dir"_qs),
-                  QUrl::fromEncoded("file://" + tree.at("loose%FE.jpg")),
-                  QUrl(u"https://example.com/x.jpg"_qs)});
+    data.setUrls({ QUrl::fromLocalFile(tree.path() + u"/dir"_qs),
+                   QUrl::fromEncoded("file://" + tree.at("loose%FE.jpg")),
+                   QUrl(u"https://example.com/x.jpg"_qs) });
     QVERIFY(DropImport::acceptsDrag(data));
 
     PosixFileSystem fs;
     PictureList list;
     ScriptedDialogs dialogs;
-    DropImport drop(list, fs, dialogs, [] {}, PathSyntax::Posix);
+    DropImport drop(
+      list, fs, dialogs, [] {}, PathSyntax::Posix);
     drop.drop(data);
 
     QStringList expected;

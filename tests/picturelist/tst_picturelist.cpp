@@ -19,8 +19,9 @@ private Q_SLOTS:
     void operationsKeepOrderAndPositions()
     {
         PictureList list;
-        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        fill(list, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        QAbstractItemModelTester tester(&list,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(list, { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         list.AppendPath(QStringLiteral("A")); // duplicates allowed
         QCOMPARE(list.texts().join(u','), QStringLiteral("A,B,C,A"));
 
@@ -34,7 +35,7 @@ private Q_SLOTS:
         QCOMPARE(list.texts().join(u','), QStringLiteral("b,X,C,A,end"));
         QCOMPARE(list.data(list.index(1)).toString(), QStringLiteral("X"));
 
-        list.AppendPaths({QStringLiteral("p"), QStringLiteral("q")});
+        list.AppendPaths({ QStringLiteral("p"), QStringLiteral("q") });
         QCOMPARE(list.Count(), 7);
         list.Clear();
         QCOMPARE(list.Count(), 0);
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void selectionFollowsItsEntry()
     {
         PictureList list;
-        fill(list, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        fill(list, { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         QSignalSpy changed(&list, &PictureList::selectionChanged);
         QCOMPARE(list.SelectedIndex(), 0);
         list.SelectAt(2);
@@ -68,7 +69,7 @@ private Q_SLOTS:
     void entryIdentity()
     {
         PictureList list;
-        fill(list, {QStringLiteral("A"), QStringLiteral("B")});
+        fill(list, { QStringLiteral("A"), QStringLiteral("B") });
         const PictureList::EntryId b = list.IdAt(2);
         list.InsertText(1, QStringLiteral("first"));
         QCOMPARE(list.PositionOf(b), 3);
@@ -86,9 +87,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("contained");
         QTest::newRow("empty list") << QStringList() << QStringLiteral("a.jpg") << false;
-        QTest::newRow("exact text") << QStringList{QStringLiteral("/p/a.jpg"), QStringLiteral("/p/a.jpg")} << QStringLiteral("/p/a.jpg") << true;
-        QTest::newRow("case differs") << QStringList{QStringLiteral("/p/A.jpg")} << QStringLiteral("/p/a.jpg") << false;
-        QTest::newRow("last entry") << QStringList{QStringLiteral("x"), QStringLiteral("y")} << QStringLiteral("y") << true;
+        QTest::newRow("exact text")
+          << QStringList{ QStringLiteral("/p/a.jpg"), QStringLiteral("/p/a.jpg") }
+          << QStringLiteral("/p/a.jpg") << true;
+        QTest::newRow("case differs")
+          << QStringList{ QStringLiteral("/p/A.jpg") } << QStringLiteral("/p/a.jpg") << false;
+        QTest::newRow("last entry")
+          << QStringList{ QStringLiteral("x"), QStringLiteral("y") } << QStringLiteral("y") << true;
     }
 
     void listContains()

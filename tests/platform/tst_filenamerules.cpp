@@ -60,12 +60,12 @@ void TestFileNameRules::naturalOrder_data()
     QTest::addColumn<QStringList>("ordered");
 
     QTest::newRow("numbers by value")
-        << QStringList{u"img10.jpg"_qs, u"img2.jpg"_qs, u"img1.jpg"_qs}
-        << QStringList{u"img1.jpg"_qs, u"img2.jpg"_qs, u"img10.jpg"_qs};
+      << QStringList{ u"img10.jpg"_qs, u"img2.jpg"_qs, u"img1.jpg"_qs }
+      << QStringList{ u"img1.jpg"_qs, u"img2.jpg"_qs, u"img10.jpg"_qs };
     QTest::newRow("letters without regard to case")
-        << QStringList{u"b"_qs, u"C"_qs, u"a"_qs} << QStringList{u"a"_qs, u"b"_qs, u"C"_qs};
+      << QStringList{ u"b"_qs, u"C"_qs, u"a"_qs } << QStringList{ u"a"_qs, u"b"_qs, u"C"_qs };
     QTest::newRow("names equal but for case keep a fixed order")
-        << QStringList{u"a.jpg"_qs, u"A.jpg"_qs} << QStringList{u"A.jpg"_qs, u"a.jpg"_qs};
+      << QStringList{ u"a.jpg"_qs, u"A.jpg"_qs } << QStringList{ u"A.jpg"_qs, u"a.jpg"_qs };
     QStringList many;
     QStringList manyOrdered;
     for (int i = 100; i >= 1; --i)
@@ -93,14 +93,14 @@ void TestFileNameRules::nameBytesRoundTrip_data()
     QTest::newRow("emoji") << QByteArray("\xf0\x9f\x99\x82") << u"🙂"_qs;
     QTest::newRow("quotes and a newline") << QByteArray("\"it's\"\n.jpg") << u"\"it's\"\n.jpg"_qs;
     QTest::newRow("a Latin-1 byte is kept as an escape")
-        << QByteArray("caf\xe9.jpg") << (u"caf"_qs + QChar(0xDCE9) + u".jpg"_qs);
+      << QByteArray("caf\xe9.jpg") << (u"caf"_qs + QChar(0xDCE9) + u".jpg"_qs);
     QTest::newRow("an encoded surrogate is not a character")
-        << QByteArray("\xed\xb2\x80") << units({0xDCED, 0xDCB2, 0xDC80});
+      << QByteArray("\xed\xb2\x80") << units({ 0xDCED, 0xDCB2, 0xDC80 });
     QTest::newRow("a cut-off sequence at the end")
-        << QByteArray("a\xe2\x82") << units({u'a', 0xDCE2, 0xDC82});
+      << QByteArray("a\xe2\x82") << units({ u'a', 0xDCE2, 0xDC82 });
     QTest::newRow("a character whose low half looks like an escape")
-        << QByteArray("\xf0\x90\x82\x80") << units({0xD800, 0xDC80});
-    QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << units({0xDCC0, 0xDCAF});
+      << QByteArray("\xf0\x90\x82\x80") << units({ 0xD800, 0xDC80 });
+    QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << units({ 0xDCC0, 0xDCAF });
 }
 
 void TestFileNameRules::nameBytesRoundTrip()

@@ -43,7 +43,14 @@ int failureCodeOf(const std::function<void()>& call)
     return -1;
 }
 
-enum class Change { None, FileAdded, FileRemoved, FileRenamed, FileBecameFolder };
+enum class Change
+{
+    None,
+    FileAdded,
+    FileRemoved,
+    FileRenamed,
+    FileBecameFolder
+};
 
 // A walk looks a folder up and lists it; its search comes later. The folder
 // is left alone long enough first that its times have settled and the
@@ -188,13 +195,14 @@ void TestPosixFileSystem::findFiles_data()
     // Folders and links to folders are never listed; everything else is,
     // dot-files, dangling links and pipes included.
     QTest::newRow("every non-folder for star-dot-star")
-        << u"*.*"_qs
-        << QStringList{u".dotfile"_qs, u"dangling.jpg"_qs, u"file.jpg"_qs, u"filelink.jpg"_qs,
-                       u"pipe.jpg"_qs, u"readonly.jpg"_qs};
-    QTest::newRow("pattern without regard to case")
-        << u"*.JPG"_qs
-        << QStringList{u"dangling.jpg"_qs, u"file.jpg"_qs, u"filelink.jpg"_qs, u"pipe.jpg"_qs,
-                       u"readonly.jpg"_qs};
+      << u"*.*"_qs << QStringList{ u".dotfile"_qs,     u"dangling.jpg"_qs, u"file.jpg"_qs,
+                                   u"filelink.jpg"_qs, u"pipe.jpg"_qs,     u"readonly.jpg"_qs };
+    QTest::newRow("pattern without regard to case") << u"*.JPG"_qs
+                                                    << QStringList{ u"dangling.jpg"_qs,
+                                                                    u"file.jpg"_qs,
+                                                                    u"filelink.jpg"_qs,
+                                                                    u"pipe.jpg"_qs,
+                                                                    u"readonly.jpg"_qs };
     QTest::newRow("nothing matches") << u"*.gif"_qs << QStringList{};
 }
 
@@ -213,11 +221,11 @@ void TestPosixFileSystem::subFolders()
     makeFile("folder/img3");
     QStringList names;
     m_fs.forEachSubFolder(path("folder"), [&](const QString& name) { names.append(name); });
-    QCOMPARE(names, (QStringList{u"img1"_qs, u"IMG2"_qs, u"img10"_qs}));
+    QCOMPARE(names, (QStringList{ u"img1"_qs, u"IMG2"_qs, u"img10"_qs }));
 
     names.clear();
     m_fs.forEachSubFolder(path(""), [&](const QString& name) { names.append(name); });
-    QCOMPARE(names, (QStringList{u".dotfolder"_qs, u"folder"_qs, u"folderlink"_qs}));
+    QCOMPARE(names, (QStringList{ u".dotfolder"_qs, u"folder"_qs, u"folderlink"_qs }));
 }
 
 void TestPosixFileSystem::searchAfterListingSeesChanges_data()
@@ -226,15 +234,15 @@ void TestPosixFileSystem::searchAfterListingSeesChanges_data()
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("unchanged folder gives its files")
-        << Change::None << QStringList{u"a.jpg"_qs, u"b.jpg"_qs};
+      << Change::None << QStringList{ u"a.jpg"_qs, u"b.jpg"_qs };
     QTest::newRow("file added since the listing is found")
-        << Change::FileAdded << QStringList{u"a.jpg"_qs, u"b.jpg"_qs, u"c.jpg"_qs};
+      << Change::FileAdded << QStringList{ u"a.jpg"_qs, u"b.jpg"_qs, u"c.jpg"_qs };
     QTest::newRow("file removed since the listing is gone")
-        << Change::FileRemoved << QStringList{u"a.jpg"_qs};
+      << Change::FileRemoved << QStringList{ u"a.jpg"_qs };
     QTest::newRow("file renamed since the listing has its new name")
-        << Change::FileRenamed << QStringList{u"a.jpg"_qs, u"d.jpg"_qs};
+      << Change::FileRenamed << QStringList{ u"a.jpg"_qs, u"d.jpg"_qs };
     QTest::newRow("file replaced by a folder is no file")
-        << Change::FileBecameFolder << QStringList{u"a.jpg"_qs};
+      << Change::FileBecameFolder << QStringList{ u"a.jpg"_qs };
 }
 
 void TestPosixFileSystem::searchAfterListingSeesChanges()
@@ -248,21 +256,22 @@ void TestPosixFileSystem::searchAfterListingSeesChanges()
     listLikeAWalk(m_fs, path("walked/"));
 
     switch (change) {
-    case Change::None:
-        break;
-    case Change::FileAdded:
-        makeFile("walked/c.jpg");
-        break;
-    case Change::FileRemoved:
-        QCOMPARE(::unlink(at("walked/b.jpg").constData()), 0);
-        break;
-    case Change::FileRenamed:
-        QCOMPARE(std::rename(at("walked/b.jpg").constData(), at("walked/d.jpg").constData()), 0);
-        break;
-    case Change::FileBecameFolder:
-        QCOMPARE(::unlink(at("walked/b.jpg").constData()), 0);
-        makeFolder("walked/b.jpg");
-        break;
+        case Change::None:
+            break;
+        case Change::FileAdded:
+            makeFile("walked/c.jpg");
+            break;
+        case Change::FileRemoved:
+            QCOMPARE(::unlink(at("walked/b.jpg").constData()), 0);
+            break;
+        case Change::FileRenamed:
+            QCOMPARE(std::rename(at("walked/b.jpg").constData(), at("walked/d.jpg").constData()),
+                     0);
+            break;
+        case Change::FileBecameFolder:
+            QCOMPARE(::unlink(at("walked/b.jpg").constData()), 0);
+            makeFolder("walked/b.jpg");
+            break;
     }
     QCOMPARE(m_fs.findFiles(path("walked/"), u"*.jpg"_qs), names);
     // A listing stands in for one search only; the next one reads the folder.
@@ -314,7 +323,8 @@ void TestPosixFileSystem::permissionDenied()
     int search = -1;
     {
         Unprivileged user;
-        listing = failureCodeOf([&] { m_fs.forEachSubFolder(path("closed"), [](const QString&) {}); });
+        listing =
+          failureCodeOf([&] { m_fs.forEachSubFolder(path("closed"), [](const QString&) {}); });
         search = failureCodeOf([&] { m_fs.findFiles(path("closed"), u"*.*"_qs); });
         try {
             m_fs.findFiles(path("closed"), u"*.*"_qs);
@@ -343,9 +353,13 @@ void TestPosixFileSystem::folderIdentity()
 
 void TestPosixFileSystem::hostileNamesRoundTrip()
 {
-    const QList<QByteArray> names{"with space.jpg", "\"quoted\" 'name'.jpg", "new\nline.jpg",
-                                  "\xf0\x9f\x93\xb7 camera.jpg", "bad\xff\xfe" "bytes.jpg",
-                                  "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe.jpg"};
+    const QList<QByteArray> names{ "with space.jpg",
+                                   "\"quoted\" 'name'.jpg",
+                                   "new\nline.jpg",
+                                   "\xf0\x9f\x93\xb7 camera.jpg",
+                                   "bad\xff\xfe"
+                                   "bytes.jpg",
+                                   "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe.jpg" };
     makeFolder("hostile");
     for (const QByteArray& name : names)
         makeFile("hostile/" + name);

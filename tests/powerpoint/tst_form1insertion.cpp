@@ -4,14 +4,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/errorreport.h"
 #include "app/form1.h"
 #include "app/progressbar.h"
+#include "core/errorreport.h"
 #include "core/settingsstore.h"
 #include "fakeserver.h"
 #include "picturelist/picturelist.h"
-#include "windowfixture.h"
 #include "testpictures.h"
+#include "windowfixture.h"
 
 // "Start Inserting Images" on the real main window, over the recording fake.
 class TestForm1Insertion : public QObject
@@ -51,7 +51,6 @@ public:
         }
         return described.join(QStringLiteral(" | "));
     }
-
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "samples/samples.h"
 #include "core/scramble.h"
 #include "core/settingsstore.h"
 #include "picturelist/picturelist.h"
 #include "platform/filesystem.h"
+#include "samples/samples.h"
 #include "scripteddialogs.h"
 
 using namespace Qt::StringLiterals;

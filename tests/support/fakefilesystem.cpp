@@ -4,23 +4,23 @@
 #include "platform/filenamerules.h"
 
 FakeFileSystem::FakeFileSystem(PathSyntax syntax)
-    : m_syntax(syntax), m_separator(PathSeparator(syntax)),
-      m_maxPath(syntax == PathSyntax::Windows ? 259 : 4095),
-      m_maxName(syntax == PathSyntax::Windows ? 259 : 255)
+  : m_syntax(syntax), m_separator(PathSeparator(syntax)),
+    m_maxPath(syntax == PathSyntax::Windows ? 259 : 4095),
+    m_maxName(syntax == PathSyntax::Windows ? 259 : 255)
 {
 }
 
 QString FakeFileSystem::describe(int code)
 {
     switch (code) {
-    case 70:
-        return QStringLiteral("Permission denied");
-    case 76:
-        return QStringLiteral("Path not found");
-    case 53:
-        return QStringLiteral("File not found");
-    default:
-        return QStringLiteral("Device I/O error");
+        case 70:
+            return QStringLiteral("Permission denied");
+        case 76:
+            return QStringLiteral("Path not found");
+        case 53:
+            return QStringLiteral("File not found");
+        default:
+            return QStringLiteral("Device I/O error");
     }
 }
 
@@ -79,12 +79,12 @@ FakeFileSystem::Node& FakeFileSystem::ensureFolder(const QString& folderKey)
 {
     const QString root = rootOf(folderKey);
     if (!m_nodes.contains(root))
-        m_nodes.insert(root, Node{true, Directory, m_nextNumber++, {}, {}});
+        m_nodes.insert(root, Node{ true, Directory, m_nextNumber++, {}, {} });
     QString current = root;
     for (const QString& component : componentsOf(folderKey)) {
         const QString next = join(current, component);
         if (!m_nodes.contains(next)) {
-            m_nodes.insert(next, Node{true, Directory, m_nextNumber++, {}, {}});
+            m_nodes.insert(next, Node{ true, Directory, m_nextNumber++, {}, {} });
             m_nodes[current].children.append(component);
         }
         current = next;
@@ -113,12 +113,12 @@ void FakeFileSystem::addFolder(const QString& path, int attributes)
 
 void FakeFileSystem::addFile(const QString& path, int attributes)
 {
-    add(path, Node{false, attributes, 0, {}, {}});
+    add(path, Node{ false, attributes, 0, {}, {} });
 }
 
 void FakeFileSystem::addFolderLink(const QString& path, const QString& target, int attributes)
 {
-    add(path, Node{true, attributes, 0, resolve(target, true), {}});
+    add(path, Node{ true, attributes, 0, resolve(target, true), {} });
 }
 
 void FakeFileSystem::remove(const QString& path)
@@ -137,7 +137,7 @@ void FakeFileSystem::remove(const QString& path)
 
 void FakeFileSystem::failListing(const QString& folder, int code, int after)
 {
-    m_failListing.insert(key(folder), {code, after});
+    m_failListing.insert(key(folder), { code, after });
 }
 
 void FakeFileSystem::failSearch(const QString& folder, int code)
@@ -211,7 +211,7 @@ FileSystem::FolderInfo FakeFileSystem::lookupFolder(const QString& path)
     FolderInfo info;
     info.attributes = m_nodes.value(own).attributes;
     info.isRoot = target == rootOf(target);
-    info.id = {1, m_nodes.value(target).number};
+    info.id = { 1, m_nodes.value(target).number };
     return info;
 }
 

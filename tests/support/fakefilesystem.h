@@ -23,7 +23,8 @@ public:
     void addFile(const QString& path, int attributes = Archive);
     // A link at path that leads to the existing folder target: it lists the
     // target's entries and has the target's identity.
-    void addFolderLink(const QString& path, const QString& target,
+    void addFolderLink(const QString& path,
+                       const QString& target,
                        int attributes = Directory | ReparsePoint);
     // Removes an entry and everything below it.
     void remove(const QString& path);

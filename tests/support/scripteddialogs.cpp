@@ -7,20 +7,27 @@ void ScriptedDialogs::record(const Shown& box)
         onShown(box);
 }
 
-Dialogs::Answer ScriptedDialogs::message(const QString& text, const QString& caption,
-                                         Buttons buttons, Icon icon)
+Dialogs::Answer ScriptedDialogs::message(const QString& text,
+                                         const QString& caption,
+                                         Buttons buttons,
+                                         Icon icon)
 {
-    record({Shown::Message, text, caption.isEmpty() ? m_title : caption, buttons, icon, {}});
+    record({ Shown::Message, text, caption.isEmpty() ? m_title : caption, buttons, icon, {} });
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
 }
 
-QString ScriptedDialogs::input(const QString& prompt, const QString& caption,
+QString ScriptedDialogs::input(const QString& prompt,
+                               const QString& caption,
                                const QString& defaultAnswer)
 {
-    record({Shown::Input, prompt, caption.isEmpty() ? m_title : caption, Buttons::Ok, Icon::None,
-            defaultAnswer});
+    record({ Shown::Input,
+             prompt,
+             caption.isEmpty() ? m_title : caption,
+             Buttons::Ok,
+             Icon::None,
+             defaultAnswer });
     const QString answer = inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
     m_lastInputCancelled = answer.isNull();
     return m_lastInputCancelled ? QString(QLatin1String("")) : answer;
@@ -29,19 +36,19 @@ QString ScriptedDialogs::input(const QString& prompt, const QString& caption,
 QStringList ScriptedDialogs::openFiles(const OpenFilesRequest& request)
 {
     openFilesRequests.append(request);
-    record({Shown::OpenFiles, request.title, {}, Buttons::Ok, Icon::None, request.startFolder});
+    record({ Shown::OpenFiles, request.title, {}, Buttons::Ok, Icon::None, request.startFolder });
     return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.dequeue();
 }
 
 QString ScriptedDialogs::pickFolder(const QString& title, const QString& startFolder)
 {
-    record({Shown::PickFolder, title, {}, Buttons::Ok, Icon::None, startFolder});
+    record({ Shown::PickFolder, title, {}, Buttons::Ok, Icon::None, startFolder });
     return pickFolderAnswers.isEmpty() ? QString(QLatin1String("")) : pickFolderAnswers.dequeue();
 }
 
 void ScriptedDialogs::openFolder(const QString& path)
 {
-    record({Shown::OpenFolder, path, {}, Buttons::Ok, Icon::None, {}});
+    record({ Shown::OpenFolder, path, {}, Buttons::Ok, Icon::None, {} });
 }
 
 QStringList ScriptedDialogs::messageTexts() const

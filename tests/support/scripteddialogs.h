@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <functional>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 #include "platform/dialogs.h"
 
@@ -14,7 +14,14 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        enum Kind { Message, Input, OpenFiles, PickFolder, OpenFolder };
+        enum Kind
+        {
+            Message,
+            Input,
+            OpenFiles,
+            PickFolder,
+            OpenFolder
+        };
         Kind kind;
         QString text; // message or prompt text, dialog title for pickers, path for openFolder
         QString caption;
@@ -23,9 +30,12 @@ public:
         QString defaultAnswer; // input default; start folder for pickers
     };
 
-    Answer message(const QString& text, const QString& caption, Buttons buttons,
+    Answer message(const QString& text,
+                   const QString& caption,
+                   Buttons buttons,
                    Icon icon) override;
-    QString input(const QString& prompt, const QString& caption,
+    QString input(const QString& prompt,
+                  const QString& caption,
                   const QString& defaultAnswer) override;
     bool lastInputCancelled() const override { return m_lastInputCancelled; }
     QStringList openFiles(const OpenFilesRequest& request) override;

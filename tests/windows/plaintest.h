@@ -26,10 +26,16 @@ inline std::string utf8(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length = WideCharToMultiByte(
+      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length, nullptr,
+    WideCharToMultiByte(CP_UTF8,
+                        0,
+                        text.data(),
+                        static_cast<int>(text.size()),
+                        result.data(),
+                        length,
+                        nullptr,
                         nullptr);
     return result;
 }
@@ -42,7 +48,9 @@ inline void check(const std::string& name, const std::wstring& actual, const std
         return;
     }
     ++failed();
-    std::printf("FAIL %s\n     actual:   %s\n     expected: %s\n", name.c_str(), utf8(actual).c_str(),
+    std::printf("FAIL %s\n     actual:   %s\n     expected: %s\n",
+                name.c_str(),
+                utf8(actual).c_str(),
                 utf8(expected).c_str());
 }
 

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 namespace Win32Files {
 
 namespace {
@@ -80,13 +79,19 @@ std::wstring systemMessage(unsigned long code)
 {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr,
+      code,
+      0,
+      reinterpret_cast<wchar_t*>(&buffer),
+      0,
+      nullptr);
     std::wstring message;
     if (length > 0 && buffer)
         message.assign(buffer, length);
     LocalFree(buffer);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+    while (!message.empty() &&
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
         message.pop_back();
     return message;
 }
@@ -104,26 +109,26 @@ std::wstring describe(unsigned long code)
 } // namespace
 
 Error::Error(unsigned long code)
-    : std::runtime_error(ascii(describe(code))), m_code(code), m_description(describe(code))
+  : std::runtime_error(ascii(describe(code))), m_code(code), m_description(describe(code))
 {
 }
 
 int Error::failureCode() const
 {
     switch (m_code) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return 70;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_DIRECTORY:
-    case ERROR_NOT_READY:
-        return 76;
-    default:
-        return 0;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return 70;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_DIRECTORY:
+        case ERROR_NOT_READY:
+            return 76;
+        default:
+            return 0;
     }
 }
 
@@ -151,8 +156,13 @@ bool openExisting(const std::wstring& path)
         return false;
     // No access asked: a file another program holds open still opens. A
     // folder does not open without FILE_FLAG_BACKUP_SEMANTICS.
-    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(),
+                                    0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr,
+                                    OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(file);
@@ -185,8 +195,13 @@ FolderInfo lookupFolder(const std::wstring& path)
 
     // Identity through a handle that asks for no access; only
     // FILE_FLAG_BACKUP_SEMANTICS opens a folder.
-    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(path.c_str(),
+                                      0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS,
+                                      nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw Error(GetLastError());
     BY_HANDLE_FILE_INFORMATION file;
@@ -211,7 +226,8 @@ FolderInfo lookupFolder(const std::wstring& path)
     return info;
 }
 
-void forEachSubFolder(const std::wstring& path, const std::function<void(const std::wstring& name)>& visit)
+void forEachSubFolder(const std::wstring& path,
+                      const std::function<void(const std::wstring& name)>& visit)
 {
     Search search(inFolder(path, L"*"));
     for (; const WIN32_FIND_DATAW* entry = search.entry(); search.next()) {

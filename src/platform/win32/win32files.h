@@ -56,6 +56,7 @@ std::vector<std::wstring> findFiles(const std::wstring& folder, const std::wstri
 FolderInfo lookupFolder(const std::wstring& path);
 // Each subfolder's name ("." and ".." left out) in the file system's order; a
 // listing failure throws after the names read before it were visited.
-void forEachSubFolder(const std::wstring& path, const std::function<void(const std::wstring& name)>& visit);
+void forEachSubFolder(const std::wstring& path,
+                      const std::function<void(const std::wstring& name)>& visit);
 
 } // namespace Win32Files

@@ -6,7 +6,9 @@
 
 #include <utility>
 
-ComApplication::ComApplication(DispatchObject application) : m_application(std::move(application)) {}
+ComApplication::ComApplication(DispatchObject application) : m_application(std::move(application))
+{
+}
 
 std::wstring ComApplication::name() const
 {
@@ -34,27 +36,33 @@ void ComApplication::setVisible(int value) const
 ComSlide ComApplication::slidesAdd(int index, int layout) const
 {
     const ComVariant slide = m_application.getObject(L"ActivePresentation")
-                                 .getObject(L"Slides")
-                                 .call(L"Add", {{L"Index", ComVariant::fromInt(index)},
-                                                {L"Layout", ComVariant::fromInt(layout)}});
+                               .getObject(L"Slides")
+                               .call(L"Add",
+                                     { { L"Index", ComVariant::fromInt(index) },
+                                       { L"Layout", ComVariant::fromInt(layout) } });
     return ComSlide(DispatchObject::fromVariant(slide, L"Slides.Add"));
 }
 
-ComShape ComApplication::addPicture(const std::wstring& fileName, int linkToFile,
-                                    int saveWithDocument, float left, float top, float width,
+ComShape ComApplication::addPicture(const std::wstring& fileName,
+                                    int linkToFile,
+                                    int saveWithDocument,
+                                    float left,
+                                    float top,
+                                    float width,
                                     float height) const
 {
-    const ComVariant shape = m_application.getObject(L"ActiveWindow")
-                                 .getObject(L"Selection")
-                                 .getObject(L"SlideRange")
-                                 .getObject(L"Shapes")
-                                 .call(L"AddPicture",
-                                       {{L"FileName", ComVariant::fromString(fileName)},
-                                        {L"LinkToFile", ComVariant::fromInt(linkToFile)},
-                                        {L"SaveWithDocument", ComVariant::fromInt(saveWithDocument)},
-                                        {L"Left", ComVariant::fromFloat(left)},
-                                        {L"Top", ComVariant::fromFloat(top)},
-                                        {L"Width", ComVariant::fromFloat(width)},
-                                        {L"Height", ComVariant::fromFloat(height)}});
+    const ComVariant shape =
+      m_application.getObject(L"ActiveWindow")
+        .getObject(L"Selection")
+        .getObject(L"SlideRange")
+        .getObject(L"Shapes")
+        .call(L"AddPicture",
+              { { L"FileName", ComVariant::fromString(fileName) },
+                { L"LinkToFile", ComVariant::fromInt(linkToFile) },
+                { L"SaveWithDocument", ComVariant::fromInt(saveWithDocument) },
+                { L"Left", ComVariant::fromFloat(left) },
+                { L"Top", ComVariant::fromFloat(top) },
+                { L"Width", ComVariant::fromFloat(width) },
+                { L"Height", ComVariant::fromFloat(height) } });
     return ComShape(DispatchObject::fromVariant(shape, L"Shapes.AddPicture"));
 }

@@ -25,8 +25,13 @@ public:
     ComSlide slidesAdd(int index, int layout) const;
     // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
     // every argument named; positions and sizes in points, single precision.
-    ComShape addPicture(const std::wstring& fileName, int linkToFile, int saveWithDocument,
-                        float left, float top, float width, float height) const;
+    ComShape addPicture(const std::wstring& fileName,
+                        int linkToFile,
+                        int saveWithDocument,
+                        float left,
+                        float top,
+                        float width,
+                        float height) const;
 
 private:
     DispatchObject m_application;

@@ -15,11 +15,17 @@ std::string toUtf8(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(
+      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8,
+                        0,
+                        text.data(),
+                        static_cast<int>(text.size()),
+                        utf8.data(),
+                        length,
+                        nullptr,
+                        nullptr);
     return utf8;
 }
 
@@ -30,7 +36,9 @@ std::wstring systemMessage(HRESULT result)
         // No text for this code on this system: the code itself still tells
         // the user (and a search engine) what happened.
         wchar_t code[32];
-        std::swprintf(code, sizeof code / sizeof code[0], L"Automation error 0x%08lX",
+        std::swprintf(code,
+                      sizeof code / sizeof code[0],
+                      L"Automation error 0x%08lX",
                       static_cast<unsigned long>(result));
         message = code;
     }
@@ -40,7 +48,7 @@ std::wstring systemMessage(HRESULT result)
 } // namespace
 
 ComError::ComError(HRESULT result, const std::wstring& description)
-    : std::runtime_error(toUtf8(description)), m_result(result), m_description(description)
+  : std::runtime_error(toUtf8(description)), m_result(result), m_description(description)
 {
 }
 
@@ -55,7 +63,8 @@ ComError ComError::fromException(EXCEPINFO& info)
         info.pfnDeferredFillIn(&info);
     HRESULT result = info.scode;
     if (result == S_OK)
-        result = info.wCode ? MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, info.wCode) : DISP_E_EXCEPTION;
+        result = info.wCode ? MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, info.wCode)
+                            : DISP_E_EXCEPTION;
     std::wstring description;
     if (info.bstrDescription)
         description.assign(info.bstrDescription, SysStringLen(info.bstrDescription));
@@ -84,5 +93,6 @@ bool ComError::lost() const
         RPC_E_CALL_REJECTED,
         RPC_E_CALL_CANCELED,
     };
-    return std::find(std::begin(lostResults), std::end(lostResults), m_result) != std::end(lostResults);
+    return std::find(std::begin(lostResults), std::end(lostResults), m_result) !=
+           std::end(lostResults);
 }

@@ -47,9 +47,13 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD callType, HTASK caller, DWORD elapsed,
+    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD callType,
+                                               HTASK caller,
+                                               DWORD elapsed,
                                                LPINTERFACEINFO info) override;
-    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK callee, DWORD elapsed, DWORD rejectType) override;
+    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK callee,
+                                              DWORD elapsed,
+                                              DWORD rejectType) override;
     DWORD STDMETHODCALLTYPE MessagePending(HTASK callee, DWORD elapsed, DWORD pendingType) override;
 
 private:

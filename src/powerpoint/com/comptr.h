@@ -6,7 +6,7 @@
 
 // Owns one reference to a COM interface and releases it when it ends, so no
 // path out of a call (return or exception) can leak a reference to the server.
-template <class T>
+template<class T>
 class ComPtr
 {
 public:

@@ -25,8 +25,8 @@ ComServer::ComServer(std::wstring progId) : m_progId(std::move(progId)) {}
 ComApplication ComServer::create() const
 {
     ComPtr<IDispatch> application;
-    const HRESULT result = CoCreateInstance(classOf(m_progId), nullptr, CLSCTX_SERVER,
-                                            IID_IDispatch, application.putVoid());
+    const HRESULT result = CoCreateInstance(
+      classOf(m_progId), nullptr, CLSCTX_SERVER, IID_IDispatch, application.putVoid());
     if (FAILED(result))
         throw ComError::fromResult(result);
     if (!application)

@@ -40,7 +40,7 @@ void DispatchObject::put(const std::wstring& member, const ComVariant& value) co
 {
     VARIANT argument = value.get(); // a view: the callee does not own or change it
     DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS parameters = {&argument, &named, 1, 1};
+    DISPPARAMS parameters = { &argument, &named, 1, 1 };
     invoke(idsOf(member, {}).front(), DISPATCH_PROPERTYPUT, parameters, false);
 }
 
@@ -55,8 +55,10 @@ ComVariant DispatchObject::call(const std::wstring& member,
         values.push_back(arguments[i].value.get());
         names.push_back(ids[i + 1]);
     }
-    DISPPARAMS parameters = {values.data(), names.data(), static_cast<UINT>(values.size()),
-                             static_cast<UINT>(names.size())};
+    DISPPARAMS parameters = { values.data(),
+                              names.data(),
+                              static_cast<UINT>(values.size()),
+                              static_cast<UINT>(names.size()) };
     return invoke(ids.front(), DISPATCH_METHOD, parameters);
 }
 
@@ -66,7 +68,7 @@ std::vector<DISPID> DispatchObject::idsOf(const std::wstring& member,
     if (!m_dispatch)
         throw ComError(E_POINTER, L"No object for " + member + L".");
     // The member's name first, then the names of its named arguments.
-    std::vector<std::wstring> names{member};
+    std::vector<std::wstring> names{ member };
     for (const NamedArgument& argument : arguments)
         names.push_back(argument.name);
     std::vector<LPOLESTR> pointers;
@@ -74,9 +76,11 @@ std::vector<DISPID> DispatchObject::idsOf(const std::wstring& member,
         pointers.push_back(name.data());
     std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);
     const ComMessageFilter::Alarm alarm;
-    const HRESULT result = m_dispatch->GetIDsOfNames(IID_NULL, pointers.data(),
+    const HRESULT result = m_dispatch->GetIDsOfNames(IID_NULL,
+                                                     pointers.data(),
                                                      static_cast<UINT>(pointers.size()),
-                                                     LOCALE_USER_DEFAULT, ids.data());
+                                                     LOCALE_USER_DEFAULT,
+                                                     ids.data());
     if (FAILED(result)) {
         const ComError error = ComError::fromResult(result);
         throw ComError(result, error.description() + L" (" + member + L")");
@@ -84,15 +88,23 @@ std::vector<DISPID> DispatchObject::idsOf(const std::wstring& member,
     return ids;
 }
 
-ComVariant DispatchObject::invoke(DISPID member, WORD flags, DISPPARAMS& parameters,
+ComVariant DispatchObject::invoke(DISPID member,
+                                  WORD flags,
+                                  DISPPARAMS& parameters,
                                   bool wantResult) const
 {
     ComVariant value;
     EXCEPINFO exception = {};
     UINT argumentError = 0;
     const ComMessageFilter::Alarm alarm;
-    const HRESULT result = m_dispatch->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags,
-                                              &parameters, wantResult ? value.put() : nullptr, &exception, &argumentError);
+    const HRESULT result = m_dispatch->Invoke(member,
+                                              IID_NULL,
+                                              LOCALE_USER_DEFAULT,
+                                              flags,
+                                              &parameters,
+                                              wantResult ? value.put() : nullptr,
+                                              &exception,
+                                              &argumentError);
     if (result == DISP_E_EXCEPTION)
         throw ComError::fromException(exception);
     if (FAILED(result))

@@ -31,14 +31,18 @@ public:
     // The default property (DISPID_VALUE).
     ComVariant getDefault() const;
     void put(const std::wstring& member, const ComVariant& value) const;
-    ComVariant call(const std::wstring& member, const std::vector<NamedArgument>& arguments = {}) const;
+    ComVariant call(const std::wstring& member,
+                    const std::vector<NamedArgument>& arguments = {}) const;
 
     IDispatch* get() const { return m_dispatch.get(); }
 
 private:
     std::vector<DISPID> idsOf(const std::wstring& member,
                               const std::vector<NamedArgument>& arguments) const;
-    ComVariant invoke(DISPID member, WORD flags, DISPPARAMS& parameters, bool wantResult = true) const;
+    ComVariant invoke(DISPID member,
+                      WORD flags,
+                      DISPPARAMS& parameters,
+                      bool wantResult = true) const;
 
     ComPtr<IDispatch> m_dispatch;
 };

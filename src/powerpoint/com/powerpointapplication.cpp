@@ -35,7 +35,7 @@ private:
 } // namespace
 
 PowerPointApplication::PowerPointApplication(ComApplication application)
-    : m_application(std::move(application))
+  : m_application(std::move(application))
 {
 }
 
@@ -57,17 +57,20 @@ void PowerPointApplication::SetVisible(int value)
 std::unique_ptr<Automation::Slide> PowerPointApplication::SlidesAdd(int index, int layout)
 {
     return std::make_unique<PowerPointSlide>(
-        callPowerPoint([this, index, layout] { return m_application.slidesAdd(index, layout); }));
+      callPowerPoint([this, index, layout] { return m_application.slidesAdd(index, layout); }));
 }
 
 std::unique_ptr<Automation::Shape> PowerPointApplication::AddPicture(const QString& fileName,
                                                                      int linkToFile,
-                                                                     int saveWithDocument, float left,
-                                                                     float top, float width,
+                                                                     int saveWithDocument,
+                                                                     float left,
+                                                                     float top,
+                                                                     float width,
                                                                      float height)
 {
     const std::wstring file = fileName.toStdWString();
     return std::make_unique<PowerPointShape>(callPowerPoint([&] {
-        return m_application.addPicture(file, linkToFile, saveWithDocument, left, top, width, height);
+        return m_application.addPicture(
+          file, linkToFile, saveWithDocument, left, top, width, height);
     }));
 }

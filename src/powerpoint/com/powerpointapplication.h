@@ -14,9 +14,13 @@ public:
     void PresentationsAdd() override;
     void SetVisible(int value) override;
     std::unique_ptr<Automation::Slide> SlidesAdd(int index, int layout) override;
-    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName, int linkToFile,
-                                                  int saveWithDocument, float left, float top,
-                                                  float width, float height) override;
+    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName,
+                                                  int linkToFile,
+                                                  int saveWithDocument,
+                                                  float left,
+                                                  float top,
+                                                  float width,
+                                                  float height) override;
 
 private:
     ComApplication m_application;

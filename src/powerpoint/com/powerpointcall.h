@@ -8,7 +8,7 @@
 // Runs one call into the COM core and gives its failure the automation
 // interface's form: the server's description, and LostError when the server
 // is gone, so the insertion run ends after one report.
-template <class Call>
+template<class Call>
 auto callPowerPoint(Call call) -> decltype(call())
 {
     try {

@@ -7,12 +7,14 @@ PowerPointServer::PowerPointServer() : m_server(L"PowerPoint.Application") {}
 
 std::unique_ptr<Automation::Application> PowerPointServer::Create()
 {
-    return std::make_unique<PowerPointApplication>(callPowerPoint([this] { return m_server.create(); }));
+    return std::make_unique<PowerPointApplication>(
+      callPowerPoint([this] { return m_server.create(); }));
 }
 
 std::unique_ptr<Automation::Application> PowerPointServer::Attach()
 {
-    return std::make_unique<PowerPointApplication>(callPowerPoint([this] { return m_server.attach(); }));
+    return std::make_unique<PowerPointApplication>(
+      callPowerPoint([this] { return m_server.attach(); }));
 }
 
 QString PowerPointServer::expectedName() const

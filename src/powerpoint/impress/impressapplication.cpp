@@ -13,11 +13,11 @@
 #include <cmath>
 
 using css::uno::Any;
-using rtl::OUString;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
 
 namespace {
 
@@ -37,9 +37,7 @@ int toHundredthMm(float points)
 ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
                                        std::shared_ptr<ImpressServerRecord> record,
                                        qint64 ownOffice)
-    : m_session(std::move(session))
-    , m_record(std::move(record))
-    , m_ownOffice(ownOffice)
+  : m_session(std::move(session)), m_record(std::move(record)), m_ownOffice(ownOffice)
 {
 }
 
@@ -60,10 +58,10 @@ QString ImpressApplication::Name()
         path.Value <<= ascii("/org.openoffice.Setup/Product");
         const Any pathArgument(path);
         const Reference<css::container::XNameAccess> product(
-            css::configuration::theDefaultProvider::get(m_session->context())
-                ->createInstanceWithArguments(ascii("com.sun.star.configuration.ConfigurationAccess"),
-                                              Sequence<Any>(&pathArgument, 1)),
-            UNO_QUERY_THROW);
+          css::configuration::theDefaultProvider::get(m_session->context())
+            ->createInstanceWithArguments(ascii("com.sun.star.configuration.ConfigurationAccess"),
+                                          Sequence<Any>(&pathArgument, 1)),
+          UNO_QUERY_THROW);
         OUString name;
         product->getByName(ascii("ooName")) >>= name;
         return toQString(name);
@@ -77,10 +75,12 @@ void ImpressApplication::PresentationsAdd()
         hidden.Name = ascii("Hidden");
         hidden.Value <<= false;
         const Reference<css::frame::XModel> document(
-            css::frame::Desktop::create(m_session->context())
-                ->loadComponentFromURL(ascii("private:factory/simpress"), ascii("_blank"), 0,
-                                       Sequence<css::beans::PropertyValue>(&hidden, 1)),
-            UNO_QUERY);
+          css::frame::Desktop::create(m_session->context())
+            ->loadComponentFromURL(ascii("private:factory/simpress"),
+                                   ascii("_blank"),
+                                   0,
+                                   Sequence<css::beans::PropertyValue>(&hidden, 1)),
+          UNO_QUERY);
         if (!document.is())
             throw Automation::Error(QStringLiteral("LibreOffice did not create a presentation."));
         return document;
@@ -102,11 +102,11 @@ std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int 
 {
     if (index != 1 || layout != Automation::ppLayoutBlank) {
         throw Automation::Error(
-            QStringLiteral("Only blank slides in front of all others can be added (Index 1, "
-                           "Layout %1); asked for Index %2, Layout %3.")
-                .arg(Automation::ppLayoutBlank)
-                .arg(index)
-                .arg(layout));
+          QStringLiteral("Only blank slides in front of all others can be added (Index 1, "
+                         "Layout %1); asked for Index %2, Layout %3.")
+            .arg(Automation::ppLayoutBlank)
+            .arg(index)
+            .arg(layout));
     }
     const std::shared_ptr<ImpressDocument> presentation = activePresentation();
     return std::make_unique<ImpressSlide>(presentation, presentation->addSlide());
@@ -114,18 +114,23 @@ std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int 
 
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,
                                                                   int linkToFile,
-                                                                  int saveWithDocument, float left,
-                                                                  float top, float width,
+                                                                  int saveWithDocument,
+                                                                  float left,
+                                                                  float top,
+                                                                  float width,
                                                                   float height)
 {
     if (linkToFile != Automation::msoFalse || saveWithDocument == Automation::msoFalse) {
         throw Automation::Error(
-            QStringLiteral("Pictures can only be embedded; \"%1\" was not inserted.").arg(fileName));
+          QStringLiteral("Pictures can only be embedded; \"%1\" was not inserted.").arg(fileName));
     }
     const std::shared_ptr<ImpressDocument> presentation = activePresentation();
-    return std::make_unique<ImpressShape>(
-        presentation, presentation->addPicture(fileName, toHundredthMm(left), toHundredthMm(top),
-                                               toHundredthMm(width), toHundredthMm(height)));
+    return std::make_unique<ImpressShape>(presentation,
+                                          presentation->addPicture(fileName,
+                                                                   toHundredthMm(left),
+                                                                   toHundredthMm(top),
+                                                                   toHundredthMm(width),
+                                                                   toHundredthMm(height)));
 }
 
 std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
@@ -135,7 +140,7 @@ std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
     // Attached without adding one: the office's current presentation.
     const Reference<css::frame::XModel> model = m_session->run([&] {
         const Reference<css::lang::XServiceInfo> current(
-            css::frame::Desktop::create(m_session->context())->getCurrentComponent(), UNO_QUERY);
+          css::frame::Desktop::create(m_session->context())->getCurrentComponent(), UNO_QUERY);
         if (!current.is() ||
             !current->supportsService(ascii("com.sun.star.presentation.PresentationDocument")))
             throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
@@ -150,7 +155,7 @@ void ImpressApplication::endUnusedOffice()
     try {
         const bool ending = m_session->run([&] {
             const Reference<css::frame::XDesktop2> desktop =
-                css::frame::Desktop::create(m_session->context());
+              css::frame::Desktop::create(m_session->context());
             // Someone opened a document in it meanwhile: it is theirs now.
             if (desktop->getComponents()->createEnumeration()->hasMoreElements())
                 return false;

@@ -24,16 +24,21 @@ public:
     // `ownOffice`: the office process that the Create call for this
     // application started, or 0; it is ended when it is released unused.
     ImpressApplication(std::shared_ptr<UnoSession> session,
-                       std::shared_ptr<ImpressServerRecord> record, qint64 ownOffice);
+                       std::shared_ptr<ImpressServerRecord> record,
+                       qint64 ownOffice);
     ~ImpressApplication() override;
 
     QString Name() override;
     void PresentationsAdd() override;
     void SetVisible(int value) override;
     std::unique_ptr<Automation::Slide> SlidesAdd(int index, int layout) override;
-    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName, int linkToFile,
-                                                  int saveWithDocument, float left, float top,
-                                                  float width, float height) override;
+    std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName,
+                                                  int linkToFile,
+                                                  int saveWithDocument,
+                                                  float left,
+                                                  float top,
+                                                  float width,
+                                                  float height) override;
 
 private:
     std::shared_ptr<ImpressDocument> activePresentation();

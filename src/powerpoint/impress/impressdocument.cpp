@@ -24,12 +24,12 @@
 #include <cmath>
 
 using css::uno::Any;
-using rtl::OUString;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 using css::uno::UNO_SET_THROW;
+using rtl::OUString;
 
 namespace {
 
@@ -47,8 +47,8 @@ OUString ascii(const char* text)
 sal_Int32 pageNumber(const Reference<css::drawing::XDrawPage>& page)
 {
     sal_Int16 number = 0;
-    Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW)->getPropertyValue(ascii("Number")) >>=
-        number;
+    Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW)
+      ->getPropertyValue(ascii("Number")) >>= number;
     return number;
 }
 
@@ -57,25 +57,27 @@ sal_Int32 pageNumber(const Reference<css::drawing::XDrawPage>& page)
 css::awt::Size pictureSize(css::awt::Size own, int width, int height)
 {
     if (width >= 0 && height >= 0)
-        return {width, height};
+        return { width, height };
     if (width >= 0 && own.Width > 0)
-        return {width, static_cast<sal_Int32>(std::lround(double(own.Height) * width / own.Width))};
+        return { width,
+                 static_cast<sal_Int32>(std::lround(double(own.Height) * width / own.Width)) };
     if (height >= 0 && own.Height > 0)
-        return {static_cast<sal_Int32>(std::lround(double(own.Width) * height / own.Height)), height};
+        return { static_cast<sal_Int32>(std::lround(double(own.Width) * height / own.Height)),
+                 height };
     return own;
 }
 
 } // namespace
 
 ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
-                                 const Reference<css::frame::XModel>& model, bool placeholder)
-    : m_session(std::move(session))
-    , m_model(model)
+                                 const Reference<css::frame::XModel>& model,
+                                 bool placeholder)
+  : m_session(std::move(session)), m_model(model)
 {
     run([&] {
-        m_pages.set(Reference<css::drawing::XDrawPagesSupplier>(m_model, UNO_QUERY_THROW)
-                        ->getDrawPages(),
-                    UNO_SET_THROW);
+        m_pages.set(
+          Reference<css::drawing::XDrawPagesSupplier>(m_model, UNO_QUERY_THROW)->getDrawPages(),
+          UNO_SET_THROW);
         if (placeholder && m_pages->getCount() == 1)
             m_placeholder.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
         m_factory.set(m_model, UNO_QUERY_THROW);
@@ -110,11 +112,14 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
         if (pageNumber(page) != 1) {
             m_view->setCurrentPage(page);
             m_dispatcher->executeDispatch(
-                Reference<css::frame::XDispatchProvider>(m_frame, UNO_QUERY_THROW),
-                ascii(".uno:MovePageFirst"), OUString(), 0, {});
+              Reference<css::frame::XDispatchProvider>(m_frame, UNO_QUERY_THROW),
+              ascii(".uno:MovePageFirst"),
+              OUString(),
+              0,
+              {});
             if (pageNumber(page) != 1)
                 throw Automation::Error(
-                    QStringLiteral("LibreOffice did not put the new slide in front of the others."));
+                  QStringLiteral("LibreOffice did not put the new slide in front of the others."));
         }
         return page;
     });
@@ -125,18 +130,22 @@ void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
     run([&] { m_view->setCurrentPage(page); });
 }
 
-Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName, int left,
-                                                            int top, int width, int height)
+Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName,
+                                                            int left,
+                                                            int top,
+                                                            int width,
+                                                            int height)
 {
     const QFileInfo file(fileName);
     if (!file.exists())
-        throw Automation::Error(QStringLiteral("The picture file \"%1\" was not found.").arg(fileName));
+        throw Automation::Error(
+          QStringLiteral("The picture file \"%1\" was not found.").arg(fileName));
     if (!file.isFile())
         throw Automation::Error(QStringLiteral("\"%1\" is not a picture file.").arg(fileName));
     const QString unreadable =
-        QStringLiteral("The file \"%1\" is not a picture that LibreOffice can read.").arg(fileName);
+      QStringLiteral("The file \"%1\" is not a picture that LibreOffice can read.").arg(fileName);
     const OUString url =
-        toOUString(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded));
+      toOUString(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded));
 
     return run([&] {
         css::beans::PropertyValue source;
@@ -168,16 +177,16 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
 
         const Reference<css::drawing::XShapes> page(m_view->getCurrentPage(), UNO_QUERY_THROW);
         const Reference<css::drawing::XShape> shape(
-            m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
-            UNO_QUERY_THROW);
-        shape->setPosition({left, top});
+          m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
+          UNO_QUERY_THROW);
+        shape->setPosition({ left, top });
         shape->setSize(pictureSize(own, width, height));
         page->add(shape);
         // Setting the graphic itself, not a URL, embeds the picture.
-        const OUString names[] = {ascii("Graphic"), ascii("Name")};
-        const Any values[] = {Any(graphic), Any(toOUString(file.fileName()))};
+        const OUString names[] = { ascii("Graphic"), ascii("Name") };
+        const Any values[] = { Any(graphic), Any(toOUString(file.fileName())) };
         Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
-            ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+          ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
         return shape;
     });
 }
@@ -188,10 +197,11 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
         Any selection(shape);
         if (!replace) {
             const Reference<css::drawing::XShapes> shapes =
-                css::drawing::ShapeCollection::create(m_session->context());
+              css::drawing::ShapeCollection::create(m_session->context());
             const Reference<css::drawing::XShapes> current(m_selection->getSelection(), UNO_QUERY);
             for (sal_Int32 i = 0; current.is() && i < current->getCount(); ++i)
-                shapes->add(Reference<css::drawing::XShape>(current->getByIndex(i), UNO_QUERY_THROW));
+                shapes->add(
+                  Reference<css::drawing::XShape>(current->getByIndex(i), UNO_QUERY_THROW));
             shapes->add(shape);
             selection <<= shapes;
         }
@@ -234,7 +244,7 @@ QList<ImpressServer::SlideContents> ImpressDocument::contents()
             for (sal_Int32 s = 0; s < page->getCount(); ++s) {
                 const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
                 if (!Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
-                         ->supportsService(graphicShape))
+                       ->supportsService(graphicShape))
                     continue;
                 const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
                 ImpressServer::PictureContents picture;

@@ -26,7 +26,8 @@ public:
     // `placeholder`: remove the document's first page once a slide of ours
     // exists (a new Impress document has one page, a new presentation none).
     ImpressDocument(std::shared_ptr<UnoSession> session,
-                    const css::uno::Reference<css::frame::XModel>& model, bool placeholder);
+                    const css::uno::Reference<css::frame::XModel>& model,
+                    bool placeholder);
 
     // A new blank page in front of all pages.
     css::uno::Reference<css::drawing::XDrawPage> addSlide();
@@ -34,8 +35,11 @@ public:
     void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
     // An embedded picture on the view's current page; sizes in 1/100 mm,
     // negative for the picture's own size.
-    css::uno::Reference<css::drawing::XShape> addPicture(const QString& fileName, int left,
-                                                         int top, int width, int height);
+    css::uno::Reference<css::drawing::XShape> addPicture(const QString& fileName,
+                                                         int left,
+                                                         int top,
+                                                         int width,
+                                                         int height);
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
     void setVisible(bool visible);
     // Locks the presentation's controllers while a run inserts: unlocked, each
@@ -48,13 +52,14 @@ public:
     QList<ImpressServer::SlideContents> contents();
 
 private:
-    template <typename F>
+    template<typename F>
     auto run(F&& calls) -> decltype(calls())
     {
         if (!m_lostText.isEmpty())
             throw Automation::LostError(m_lostText);
         try {
-            return m_session->run(std::forward<F>(calls), QStringLiteral("The presentation was closed."));
+            return m_session->run(std::forward<F>(calls),
+                                  QStringLiteral("The presentation was closed."));
         } catch (const Automation::LostError& e) {
             m_lostText = e.description();
             throw;

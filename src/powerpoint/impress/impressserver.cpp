@@ -29,8 +29,7 @@ QString defaultSoffice()
 } // namespace
 
 ImpressServer::ImpressServer(ImpressOptions options)
-    : m_options(std::move(options))
-    , m_record(std::make_shared<ImpressServerRecord>())
+  : m_options(std::move(options)), m_record(std::make_shared<ImpressServerRecord>())
 {
     if (m_options.sofficePath.isEmpty())
         m_options.sofficePath = defaultSoffice();
@@ -54,15 +53,15 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
     while (!session) {
         if (deadline.hasExpired()) {
             throw Automation::Error(
-                QStringLiteral("LibreOffice did not open its connection within %1 seconds.")
-                    .arg(m_options.startTimeoutMs / 1000));
+              QStringLiteral("LibreOffice did not open its connection within %1 seconds.")
+                .arg(m_options.startTimeoutMs / 1000));
         }
         if (!OfficeProcess::isAlive(launcher) && handOver.isForever())
             handOver.setRemainingTime(handOverMs);
         if (handOver.hasExpired()) {
             throw Automation::Error(
-                QStringLiteral("LibreOffice (%1) ended without opening its connection.")
-                    .arg(m_options.sofficePath));
+              QStringLiteral("LibreOffice (%1) ended without opening its connection.")
+                .arg(m_options.sofficePath));
         }
         QThread::msleep(pollMs);
         session = UnoSession::connect(m_options.pipeName, callLimit);
@@ -77,12 +76,12 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
 std::unique_ptr<Automation::Application> ImpressServer::Attach()
 {
     waitForEndingOffice();
-    if (std::shared_ptr<UnoSession> session =
-            UnoSession::connect(m_options.pipeName, std::chrono::milliseconds(m_options.callTimeoutMs)))
+    if (std::shared_ptr<UnoSession> session = UnoSession::connect(
+          m_options.pipeName, std::chrono::milliseconds(m_options.callTimeoutMs)))
         return std::make_unique<ImpressApplication>(session, m_record, 0);
     if (const qint64 office = OfficeProcess::runningOffice(m_options.profileUrl)) {
         const QString programDir =
-            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(office))).path();
+          QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(office))).path();
         return std::make_unique<RunningOfficeApplication>(OfficeProcess::productName(programDir));
     }
     throw Automation::Error(QStringLiteral("LibreOffice is not running."));
@@ -148,7 +147,7 @@ qint64 ImpressServer::launch()
     // Detached: the office outlives this program and is not our child.
     if (!process.startDetached(&pid)) {
         throw Automation::Error(QStringLiteral("LibreOffice could not be started (%1): %2")
-                                    .arg(m_options.sofficePath, process.errorString()));
+                                  .arg(m_options.sofficePath, process.errorString()));
     }
     m_started = pid;
     return pid;

@@ -2,8 +2,7 @@
 
 ImpressShape::ImpressShape(std::shared_ptr<ImpressDocument> document,
                            css::uno::Reference<css::drawing::XShape> shape)
-    : m_document(std::move(document))
-    , m_shape(std::move(shape))
+  : m_document(std::move(document)), m_shape(std::move(shape))
 {
 }
 

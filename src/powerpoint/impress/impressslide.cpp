@@ -2,8 +2,7 @@
 
 ImpressSlide::ImpressSlide(std::shared_ptr<ImpressDocument> document,
                            css::uno::Reference<css::drawing::XDrawPage> page)
-    : m_document(std::move(document))
-    , m_page(std::move(page))
+  : m_document(std::move(document)), m_page(std::move(page))
 {
 }
 

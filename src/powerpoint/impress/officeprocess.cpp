@@ -24,7 +24,8 @@ QList<qint64> userProcesses()
         const qint64 pid = entry.toLongLong(&numeric);
         if (!numeric)
             continue;
-        struct stat info{};
+        struct stat info
+        {};
         const QByteArray path = QByteArray("/proc/") + entry.toLatin1();
         if (::stat(path.constData(), &info) == 0 && info.st_uid == ::getuid())
             pids.append(pid);
@@ -72,7 +73,7 @@ QString pipeSocketPath(const QString& pipeName)
     // The office's pipes are sockets in /tmp, or /var/tmp where /tmp is
     // missing, named after the user id and the pipe name.
     const QString folder = QFileInfo(QStringLiteral("/tmp")).isDir() ? QStringLiteral("/tmp")
-                                                                      : QStringLiteral("/var/tmp");
+                                                                     : QStringLiteral("/var/tmp");
     return QStringLiteral("%1/OSL_PIPE_%2_%3").arg(folder).arg(::getuid()).arg(pipeName);
 }
 

@@ -1,7 +1,7 @@
 #include "runningofficeapplication.h"
 
 RunningOfficeApplication::RunningOfficeApplication(QString productName)
-    : m_productName(std::move(productName))
+  : m_productName(std::move(productName))
 {
 }
 
@@ -25,8 +25,8 @@ std::unique_ptr<Automation::Slide> RunningOfficeApplication::SlidesAdd(int, int)
     unreachable();
 }
 
-std::unique_ptr<Automation::Shape> RunningOfficeApplication::AddPicture(const QString&, int, int,
-                                                                        float, float, float, float)
+std::unique_ptr<Automation::Shape>
+RunningOfficeApplication::AddPicture(const QString&, int, int, float, float, float, float)
 {
     unreachable();
 }
@@ -34,6 +34,6 @@ std::unique_ptr<Automation::Shape> RunningOfficeApplication::AddPicture(const QS
 void RunningOfficeApplication::unreachable()
 {
     throw Automation::Error(
-        QStringLiteral("The running LibreOffice was not started for this program and accepts no "
-                       "connection from it."));
+      QStringLiteral("The running LibreOffice was not started for this program and accepts no "
+                     "connection from it."));
 }

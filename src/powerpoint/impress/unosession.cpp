@@ -23,9 +23,9 @@ css::uno::Reference<css::uno::XComponentContext> localContext()
         // A write to the pipe of an office that has died must fail, not end
         // this process.
         std::signal(SIGPIPE, SIG_IGN);
-        rtl::Bootstrap::set(OUString::createFromAscii("URE_BOOTSTRAP"),
-                            OUString::createFromAscii("file://" VARNELLO_LO_PROGRAM_DIR
-                                                      "/fundamentalrc"));
+        rtl::Bootstrap::set(
+          OUString::createFromAscii("URE_BOOTSTRAP"),
+          OUString::createFromAscii("file://" VARNELLO_LO_PROGRAM_DIR "/fundamentalrc"));
         return cppu::defaultBootstrap_InitialComponentContext();
     }();
     return context;
@@ -34,8 +34,7 @@ css::uno::Reference<css::uno::XComponentContext> localContext()
 } // namespace
 
 UnoSession::UnoSession(std::chrono::milliseconds callLimit)
-    : m_callLimit(callLimit)
-    , m_watchdog([this] { timedOut(); })
+  : m_callLimit(callLimit), m_watchdog([this] { timedOut(); })
 {
 }
 
@@ -71,21 +70,20 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
         css::uno::Reference<css::connection::XConnection> connection;
         try {
             connection = css::connection::Connector::create(local)->connect(
-                toOUString(QStringLiteral("pipe,name=") + pipeName));
+              toOUString(QStringLiteral("pipe,name=") + pipeName));
         } catch (const css::connection::NoConnectException&) {
             return false;
         }
         const auto bridge = css::bridge::BridgeFactory::create(local)->createBridge(
-            OUString(), OUString::createFromAscii("urp"), connection, nullptr);
+          OUString(), OUString::createFromAscii("urp"), connection, nullptr);
         {
             std::lock_guard lock(session->m_mutex);
             session->m_bridge.set(bridge, css::uno::UNO_QUERY_THROW);
         }
         session->m_context.set(
-            bridge->getInstance(OUString::createFromAscii("StarOffice.ComponentContext")),
-            css::uno::UNO_QUERY_THROW);
-        session->m_services.set(session->m_context->getServiceManager(),
-                                css::uno::UNO_SET_THROW);
+          bridge->getInstance(OUString::createFromAscii("StarOffice.ComponentContext")),
+          css::uno::UNO_QUERY_THROW);
+        session->m_services.set(session->m_context->getServiceManager(), css::uno::UNO_SET_THROW);
         return true;
     });
     if (!listening)
@@ -108,14 +106,13 @@ css::uno::Reference<css::uno::XInterface> UnoSession::createInstance(const char*
 {
     return run([&] {
         css::uno::Reference<css::uno::XInterface> instance(
-            m_services->createInstanceWithContext(OUString::createFromAscii(service), m_context),
-            css::uno::UNO_SET_THROW);
+          m_services->createInstanceWithContext(OUString::createFromAscii(service), m_context),
+          css::uno::UNO_SET_THROW);
         return instance;
     });
 }
 
-UnoSession::Armed::Armed(UnoSession& session)
-    : m_session(session)
+UnoSession::Armed::Armed(UnoSession& session) : m_session(session)
 {
     if (m_session.m_depth++ == 0)
         m_session.m_watchdog.arm(m_session.m_callLimit);
@@ -187,12 +184,12 @@ void UnoSession::throwFailure(const rtl::OUString& message)
     if (m_timedOut) {
         throwLost(QStringLiteral("LibreOffice did not answer within %1 seconds; the connection "
                                  "to it was given up.")
-                      .arg(std::chrono::duration_cast<std::chrono::seconds>(m_callLimit).count()));
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(m_callLimit).count()));
     }
     if (!connectionWorks()) {
         throwLost(QStringLiteral("The connection to LibreOffice was lost: it has ended or "
                                  "closed the connection (%1).")
-                      .arg(toQString(message)));
+                    .arg(toQString(message)));
     }
     throw Automation::Error(toQString(message));
 }

@@ -17,7 +17,6 @@
 #include <memory>
 #include <mutex>
 
-
 inline QString toQString(const rtl::OUString& text)
 {
     return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
@@ -60,7 +59,7 @@ public:
     // Runs a block of office calls under the time limit. `closedText` is the
     // description when an object of the office (the presentation) is gone
     // while the connection still works.
-    template <typename F>
+    template<typename F>
     auto run(F&& calls, const QString& closedText = {}) -> decltype(calls())
     {
         throwIfLost();
@@ -100,8 +99,8 @@ private:
 
     std::chrono::milliseconds m_callLimit;
     int m_depth = 0;
-    std::atomic<bool> m_lost{false};
-    std::atomic<bool> m_timedOut{false};
+    std::atomic<bool> m_lost{ false };
+    std::atomic<bool> m_timedOut{ false };
     mutable std::mutex m_mutex;
     QString m_lostText;
     css::uno::Reference<css::lang::XComponent> m_bridge;

@@ -1,8 +1,7 @@
 #include "watchdog.h"
 
 Watchdog::Watchdog(std::function<void()> onTimeout)
-    : m_onTimeout(std::move(onTimeout))
-    , m_thread([this] { watch(); })
+  : m_onTimeout(std::move(onTimeout)), m_thread([this] { watch(); })
 {
 }
 

@@ -33,8 +33,13 @@ public:
 
     void file(const std::wstring& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const
     {
-        const HANDLE handle = CreateFileW(path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = CreateFileW(path(name).c_str(),
+                                          GENERIC_WRITE,
+                                          0,
+                                          nullptr,
+                                          CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL,
+                                          nullptr);
         CloseHandle(handle);
         if (attributes != FILE_ATTRIBUTE_NORMAL)
             SetFileAttributesW(path(name).c_str(), attributes);
@@ -77,7 +82,7 @@ std::wstring joined(std::vector<std::wstring> names)
 }
 
 // A call's result, or "failure N" with the failure kind it throws.
-template <class Call>
+template<class Call>
 std::wstring outcome(Call call)
 {
     try {
@@ -98,23 +103,29 @@ void attributesAndOpenTest(const TempTree& tree)
         bool dated;
     };
     const std::vector<Row> rows = {
-        {"plain file", tree.path(L"a.jpg"), L"0", true, true},
-        {"read-only file", tree.path(L"locked.jpg"), std::to_wstring(FILE_ATTRIBUTE_READONLY), true, true},
-        {"folder", tree.path(L"sub1"), std::to_wstring(FILE_ATTRIBUTE_DIRECTORY), false, true},
-        {"missing path", tree.path(L"none.jpg"), L"none", false, false},
-        {"empty path", L"", L"none", false, false},
+        { "plain file", tree.path(L"a.jpg"), L"0", true, true },
+        { "read-only file",
+          tree.path(L"locked.jpg"),
+          std::to_wstring(FILE_ATTRIBUTE_READONLY),
+          true,
+          true },
+        { "folder", tree.path(L"sub1"), std::to_wstring(FILE_ATTRIBUTE_DIRECTORY), false, true },
+        { "missing path", tree.path(L"none.jpg"), L"none", false, false },
+        { "empty path", L"", L"none", false, false },
     };
     // Only the bits this tree decides: the archive bit comes and goes with
     // the file system (Wine sets it on every file).
     const unsigned long decided = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
     for (const Row& row : rows) {
         const std::optional<unsigned long> value = Win32Files::attributes(row.path);
-        check(std::string(row.name) + ": attributes", value ? std::to_wstring(*value & decided) : L"none",
+        check(std::string(row.name) + ": attributes",
+              value ? std::to_wstring(*value & decided) : L"none",
               row.attributes);
         check(std::string(row.name) + ": open test, date",
-              std::wstring(Win32Files::openExisting(row.path) ? L"opens" : L"no") + L", "
-                  + (Win32Files::hasModificationTime(row.path) ? L"dated" : L"no date"),
-              std::wstring(row.opens ? L"opens" : L"no") + L", " + (row.dated ? L"dated" : L"no date"));
+              std::wstring(Win32Files::openExisting(row.path) ? L"opens" : L"no") + L", " +
+                (Win32Files::hasModificationTime(row.path) ? L"dated" : L"no date"),
+              std::wstring(row.opens ? L"opens" : L"no") + L", " +
+                (row.dated ? L"dated" : L"no date"));
     }
 }
 
@@ -128,22 +139,26 @@ void directorySearch(const TempTree& tree)
         std::wstring expected;
     };
     const std::vector<Row> rows = {
-        {"extension matches without regard to case, folders left out", tree.root(), L"*.jpg",
-         L"a.jpg b.JPG locked.jpg"},
-        {"folder given with a trailing separator", tree.root() + L"\\", L"*.png", L"c.png"},
-        {"*.* lists every file", tree.root(), L"*.*", L"a.jpg b.JPG c.png locked.jpg"},
-        {"no match is an empty list", tree.root(), L"*.gif", L""},
-        {"missing folder is path not found", tree.path(L"none"), L"*.jpg", L"failure 76"},
+        { "extension matches without regard to case, folders left out",
+          tree.root(),
+          L"*.jpg",
+          L"a.jpg b.JPG locked.jpg" },
+        { "folder given with a trailing separator", tree.root() + L"\\", L"*.png", L"c.png" },
+        { "*.* lists every file", tree.root(), L"*.*", L"a.jpg b.JPG c.png locked.jpg" },
+        { "no match is an empty list", tree.root(), L"*.gif", L"" },
+        { "missing folder is path not found", tree.path(L"none"), L"*.jpg", L"failure 76" },
     };
     for (const Row& row : rows)
         check(std::string("find files: ") + row.name,
-              outcome([&] { return joined(Win32Files::findFiles(row.folder, row.pattern)); }), row.expected);
+              outcome([&] { return joined(Win32Files::findFiles(row.folder, row.pattern)); }),
+              row.expected);
 }
 
 void folders(const TempTree& tree)
 {
     std::vector<std::wstring> visited;
-    Win32Files::forEachSubFolder(tree.root(), [&](const std::wstring& name) { visited.push_back(name); });
+    Win32Files::forEachSubFolder(tree.root(),
+                                 [&](const std::wstring& name) { visited.push_back(name); });
     check("subfolders without . and ..", joined(visited), L"sub1 sub2 sub2.jpg");
     check("subfolders of a missing folder",
           outcome([&] {
@@ -155,15 +170,19 @@ void folders(const TempTree& tree)
     const auto describe = [](const Win32Files::FolderInfo& info) {
         return std::to_wstring(info.attributes) + (info.isRoot ? L" root" : L" not root");
     };
-    check("folder lookup", outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"sub1"))); }),
+    check("folder lookup",
+          outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"sub1"))); }),
           std::to_wstring(FILE_ATTRIBUTE_DIRECTORY) + L" not root");
-    check("drive root is a root", outcome([&] {
+    check("drive root is a root",
+          outcome([&] {
               return std::wstring(Win32Files::lookupFolder(L"C:\\").isRoot ? L"root" : L"not root");
           }),
           L"root");
-    check("a file is no folder", outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"a.jpg"))); }),
+    check("a file is no folder",
+          outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"a.jpg"))); }),
           L"failure 76");
-    check("missing folder", outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"none"))); }),
+    check("missing folder",
+          outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"none"))); }),
           L"failure 76");
 
     // The same folder reached by two spellings has one identity; another
@@ -175,8 +194,8 @@ void folders(const TempTree& tree)
     const Win32Files::FolderInfo again = Win32Files::lookupFolder(tree.path(L"SUB1\\"));
     const Win32Files::FolderInfo other = Win32Files::lookupFolder(tree.path(L"sub2"));
     check("folder identity",
-          std::wstring(id(one) == id(again) ? L"same" : L"differs") + L", "
-              + (id(one) == id(other) ? L"same" : L"differs"),
+          std::wstring(id(one) == id(again) ? L"same" : L"differs") + L", " +
+            (id(one) == id(other) ? L"same" : L"differs"),
           L"same, differs");
 }
 

@@ -26,7 +26,9 @@ ULONG STDMETHODCALLTYPE FakeClassFactory::Release()
     return 1;
 }
 
-HRESULT STDMETHODCALLTYPE FakeClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
+HRESULT STDMETHODCALLTYPE FakeClassFactory::CreateInstance(IUnknown* outer,
+                                                           REFIID iid,
+                                                           void** object)
 {
     if (!object)
         return E_POINTER;

@@ -7,7 +7,12 @@
 
 namespace {
 
-enum class Access { Read, ReadWrite, Method };
+enum class Access
+{
+    Read,
+    ReadWrite,
+    Method
+};
 
 struct Member
 {
@@ -25,21 +30,30 @@ using Kind = FakeObject::Kind;
 const std::vector<Member>& members()
 {
     static const std::vector<Member> table = {
-        {Kind::Application, L"Name", DISPID_VALUE, Access::Read, {}},
-        {Kind::Application, L"Presentations", 1, Access::Read, {}},
-        {Kind::Application, L"Visible", 2, Access::ReadWrite, {}},
-        {Kind::Application, L"ActivePresentation", 3, Access::Read, {}},
-        {Kind::Application, L"ActiveWindow", 4, Access::Read, {}},
-        {Kind::Presentations, L"Add", 1, Access::Method, {L"WithWindow"}},
-        {Kind::Presentation, L"Slides", 1, Access::Read, {}},
-        {Kind::Slides, L"Add", 1, Access::Method, {L"Index", L"Layout"}},
-        {Kind::Slide, L"Select", 1, Access::Method, {}},
-        {Kind::DocumentWindow, L"Selection", 1, Access::Read, {}},
-        {Kind::Selection, L"SlideRange", 1, Access::Read, {}},
-        {Kind::SlideRange, L"Shapes", 1, Access::Read, {}},
-        {Kind::Shapes, L"AddPicture", 1, Access::Method,
-         {L"FileName", L"LinkToFile", L"SaveWithDocument", L"Left", L"Top", L"Width", L"Height"}},
-        {Kind::Shape, L"Select", 1, Access::Method, {L"Replace"}},
+        { Kind::Application, L"Name", DISPID_VALUE, Access::Read, {} },
+        { Kind::Application, L"Presentations", 1, Access::Read, {} },
+        { Kind::Application, L"Visible", 2, Access::ReadWrite, {} },
+        { Kind::Application, L"ActivePresentation", 3, Access::Read, {} },
+        { Kind::Application, L"ActiveWindow", 4, Access::Read, {} },
+        { Kind::Presentations, L"Add", 1, Access::Method, { L"WithWindow" } },
+        { Kind::Presentation, L"Slides", 1, Access::Read, {} },
+        { Kind::Slides, L"Add", 1, Access::Method, { L"Index", L"Layout" } },
+        { Kind::Slide, L"Select", 1, Access::Method, {} },
+        { Kind::DocumentWindow, L"Selection", 1, Access::Read, {} },
+        { Kind::Selection, L"SlideRange", 1, Access::Read, {} },
+        { Kind::SlideRange, L"Shapes", 1, Access::Read, {} },
+        { Kind::Shapes,
+          L"AddPicture",
+          1,
+          Access::Method,
+          { L"FileName",
+            L"LinkToFile",
+            L"SaveWithDocument",
+            L"Left",
+            L"Top",
+            L"Width",
+            L"Height" } },
+        { Kind::Shape, L"Select", 1, Access::Method, { L"Replace" } },
     };
     return table;
 }
@@ -47,16 +61,26 @@ const std::vector<Member>& members()
 const wchar_t* kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Application: return L"Application";
-    case Kind::Presentations: return L"Presentations";
-    case Kind::Presentation: return L"Presentation";
-    case Kind::Slides: return L"Slides";
-    case Kind::Slide: return L"Slide";
-    case Kind::DocumentWindow: return L"DocumentWindow";
-    case Kind::Selection: return L"Selection";
-    case Kind::SlideRange: return L"SlideRange";
-    case Kind::Shapes: return L"Shapes";
-    case Kind::Shape: return L"Shape";
+        case Kind::Application:
+            return L"Application";
+        case Kind::Presentations:
+            return L"Presentations";
+        case Kind::Presentation:
+            return L"Presentation";
+        case Kind::Slides:
+            return L"Slides";
+        case Kind::Slide:
+            return L"Slide";
+        case Kind::DocumentWindow:
+            return L"DocumentWindow";
+        case Kind::Selection:
+            return L"Selection";
+        case Kind::SlideRange:
+            return L"SlideRange";
+        case Kind::Shapes:
+            return L"Shapes";
+        case Kind::Shape:
+            return L"Shape";
     }
     return L"?";
 }
@@ -73,25 +97,25 @@ std::wstring describe(const VARIANT& value)
 {
     wchar_t text[64];
     switch (value.vt) {
-    case VT_I4:
-        std::swprintf(text, 64, L"%ld", static_cast<long>(value.lVal));
-        return text;
-    case VT_I2:
-        std::swprintf(text, 64, L"%d%%", static_cast<int>(value.iVal));
-        return text;
-    case VT_R4:
-        std::swprintf(text, 64, L"%g!", static_cast<double>(value.fltVal));
-        return text;
-    case VT_R8:
-        std::swprintf(text, 64, L"%g#", value.dblVal);
-        return text;
-    case VT_BOOL:
-        return value.boolVal ? L"True" : L"False";
-    case VT_BSTR:
-        return L"\"" + std::wstring(value.bstrVal ? value.bstrVal : L"") + L"\"";
-    default:
-        std::swprintf(text, 64, L"<vt %d>", static_cast<int>(value.vt));
-        return text;
+        case VT_I4:
+            std::swprintf(text, 64, L"%ld", static_cast<long>(value.lVal));
+            return text;
+        case VT_I2:
+            std::swprintf(text, 64, L"%d%%", static_cast<int>(value.iVal));
+            return text;
+        case VT_R4:
+            std::swprintf(text, 64, L"%g!", static_cast<double>(value.fltVal));
+            return text;
+        case VT_R8:
+            std::swprintf(text, 64, L"%g#", value.dblVal);
+            return text;
+        case VT_BOOL:
+            return value.boolVal ? L"True" : L"False";
+        case VT_BSTR:
+            return L"\"" + std::wstring(value.bstrVal ? value.bstrVal : L"") + L"\"";
+        default:
+            std::swprintf(text, 64, L"<vt %d>", static_cast<int>(value.vt));
+            return text;
     }
 }
 
@@ -140,7 +164,7 @@ HRESULT serverException(EXCEPINFO* exception, HRESULT code, const std::wstring& 
 } // namespace
 
 FakeObject::FakeObject(FakePowerPoint& state, Kind kind, int slideId)
-    : m_state(state), m_kind(kind), m_slideId(slideId)
+  : m_state(state), m_kind(kind), m_slideId(slideId)
 {
     FakePowerPoint::objectCreated();
 }
@@ -191,8 +215,8 @@ HRESULT STDMETHODCALLTYPE FakeObject::GetTypeInfo(UINT, LCID, ITypeInfo** info)
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE FakeObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
-                                                    DISPID* ids)
+HRESULT STDMETHODCALLTYPE
+FakeObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
     if (!IsEqualIID(iid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
@@ -213,7 +237,7 @@ HRESULT STDMETHODCALLTYPE FakeObject::GetIDsOfNames(REFIID iid, LPOLESTR* names,
         for (size_t a = 0; a < found->arguments.size(); ++a) {
             if (_wcsicmp(found->arguments[a], names[i]) == 0) {
                 ids[i] = static_cast<DISPID>(a + 1);
-                m_argumentSpelling[{found->id, ids[i]}] = names[i];
+                m_argumentSpelling[{ found->id, ids[i] }] = names[i];
             }
         }
         if (ids[i] == DISPID_UNKNOWN)
@@ -222,9 +246,14 @@ HRESULT STDMETHODCALLTYPE FakeObject::GetIDsOfNames(REFIID iid, LPOLESTR* names,
     return result;
 }
 
-HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags,
-                                             DISPPARAMS* parameters, VARIANT* result,
-                                             EXCEPINFO* exception, UINT*)
+HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id,
+                                             REFIID iid,
+                                             LCID,
+                                             WORD flags,
+                                             DISPPARAMS* parameters,
+                                             VARIANT* result,
+                                             EXCEPINFO* exception,
+                                             UINT*)
 {
     if (!IsEqualIID(iid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
@@ -233,8 +262,8 @@ HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id, REFIID iid, LCID, WORD f
         return DISP_E_MEMBERNOTFOUND;
     const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
     const auto spelling = m_memberSpelling.find(id);
-    std::wstring entry = std::wstring(kindName(m_kind)) + L"."
-                         + (spelling != m_memberSpelling.end() ? spelling->second : member->name);
+    std::wstring entry = std::wstring(kindName(m_kind)) + L"." +
+                         (spelling != m_memberSpelling.end() ? spelling->second : member->name);
 
     // Arguments into their declared slots, and into the log in the caller's
     // order: positional ones first, then the named ones as given.
@@ -254,10 +283,10 @@ HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id, REFIID iid, LCID, WORD f
             if (argument < 1 || static_cast<size_t>(argument) > member->arguments.size())
                 return DISP_E_PARAMNOTFOUND;
             slots[static_cast<size_t>(argument - 1)] = value;
-            const auto name = m_argumentSpelling.find({id, argument});
-            text = (name != m_argumentSpelling.end() ? name->second
-                                                     : member->arguments[argument - 1])
-                   + L":=" + text;
+            const auto name = m_argumentSpelling.find({ id, argument });
+            text =
+              (name != m_argumentSpelling.end() ? name->second : member->arguments[argument - 1]) +
+              L":=" + text;
         } else {
             const size_t position = count - 1 - i;
             if (position >= member->arguments.size())
@@ -278,7 +307,7 @@ HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id, REFIID iid, LCID, WORD f
 
     std::wstring description;
     const HRESULT planned =
-        m_state.plannedFailure(std::wstring(kindName(m_kind)) + L"." + member->name, description);
+      m_state.plannedFailure(std::wstring(kindName(m_kind)) + L"." + member->name, description);
     if (planned != S_OK) {
         m_state.record(entry + L" [failed]");
         return description.empty() ? planned : serverException(exception, planned, description);
@@ -299,8 +328,10 @@ void FakeObject::returnObject(VARIANT* result, Kind kind, int slideId)
     result->pdispVal = object;
 }
 
-HRESULT FakeObject::act(const std::wstring& member, const std::vector<VARIANT*>& arguments,
-                        VARIANT* result, EXCEPINFO* exception)
+HRESULT FakeObject::act(const std::wstring& member,
+                        const std::vector<VARIANT*>& arguments,
+                        VARIANT* result,
+                        EXCEPINFO* exception)
 {
     // PowerPoint's own failures for the states the program can meet.
     const HRESULT invalid = static_cast<HRESULT>(0x80048240);
@@ -313,94 +344,109 @@ HRESULT FakeObject::act(const std::wstring& member, const std::vector<VARIANT*>&
     };
 
     switch (m_kind) {
-    case Kind::Application:
-        if (member == L"Name") {
-            if (result) {
-                VariantInit(result);
-                result->vt = VT_BSTR;
-                result->bstrVal = SysAllocString(m_state.name.c_str());
+        case Kind::Application:
+            if (member == L"Name") {
+                if (result) {
+                    VariantInit(result);
+                    result->vt = VT_BSTR;
+                    result->bstrVal = SysAllocString(m_state.name.c_str());
+                }
+            } else if (member == L"Presentations") {
+                returnObject(result, Kind::Presentations);
+            } else if (member == L"Visible") {
+                long value = 0;
+                if (arguments.back()) {
+                    if (!toLong(arguments.back(), value))
+                        return mismatch;
+                    m_state.visible = static_cast<int>(value);
+                } else if (result) {
+                    VariantInit(result);
+                    result->vt = VT_I4;
+                    result->lVal = m_state.visible;
+                }
+            } else if (member == L"ActivePresentation") {
+                if (!m_state.hasPresentation)
+                    return serverException(exception,
+                                           invalid,
+                                           L"Application.ActivePresentation : Invalid request.  "
+                                           L"There is no active presentation.");
+                returnObject(result, Kind::Presentation);
+            } else if (member == L"ActiveWindow") {
+                if (!m_state.hasPresentation)
+                    return serverException(exception,
+                                           invalid,
+                                           L"Application.ActiveWindow : Invalid request.  There "
+                                           L"are no currently active document windows.");
+                returnObject(result, Kind::DocumentWindow);
             }
-        } else if (member == L"Presentations") {
-            returnObject(result, Kind::Presentations);
-        } else if (member == L"Visible") {
-            long value = 0;
-            if (arguments.back()) {
-                if (!toLong(arguments.back(), value))
-                    return mismatch;
-                m_state.visible = static_cast<int>(value);
-            } else if (result) {
-                VariantInit(result);
-                result->vt = VT_I4;
-                result->lVal = m_state.visible;
-            }
-        } else if (member == L"ActivePresentation") {
-            if (!m_state.hasPresentation)
-                return serverException(exception, invalid,
-                             L"Application.ActivePresentation : Invalid request.  There is no active presentation.");
+            return S_OK;
+        case Kind::Presentations:
+            m_state.hasPresentation = true;
+            m_state.slides.clear();
+            m_state.selectedSlide = 0;
             returnObject(result, Kind::Presentation);
-        } else if (member == L"ActiveWindow") {
-            if (!m_state.hasPresentation)
-                return serverException(exception, invalid,
-                             L"Application.ActiveWindow : Invalid request.  There are no currently active document windows.");
-            returnObject(result, Kind::DocumentWindow);
+            return S_OK;
+        case Kind::Presentation:
+            returnObject(result, Kind::Slides);
+            return S_OK;
+        case Kind::Slides: {
+            long index = 0;
+            long layout = 0;
+            if (!toLong(arguments[0], index) || !toLong(arguments[1], layout))
+                return serverException(
+                  exception,
+                  invalid,
+                  L"Slides.Add : Invalid request.  Index and Layout are required.");
+            if (index < 1 || static_cast<size_t>(index) > m_state.slides.size() + 1)
+                return serverException(exception, invalid, L"Slides.Add : Integer out of range.");
+            const int id = m_state.nextSlideId++;
+            m_state.slides.insert(m_state.slides.begin() + (index - 1),
+                                  FakePowerPoint::Slide{ id, {} });
+            returnObject(result, Kind::Slide, id);
+            return S_OK;
         }
-        return S_OK;
-    case Kind::Presentations:
-        m_state.hasPresentation = true;
-        m_state.slides.clear();
-        m_state.selectedSlide = 0;
-        returnObject(result, Kind::Presentation);
-        return S_OK;
-    case Kind::Presentation:
-        returnObject(result, Kind::Slides);
-        return S_OK;
-    case Kind::Slides: {
-        long index = 0;
-        long layout = 0;
-        if (!toLong(arguments[0], index) || !toLong(arguments[1], layout))
-            return serverException(exception, invalid, L"Slides.Add : Invalid request.  Index and Layout are required.");
-        if (index < 1 || static_cast<size_t>(index) > m_state.slides.size() + 1)
-            return serverException(exception, invalid, L"Slides.Add : Integer out of range.");
-        const int id = m_state.nextSlideId++;
-        m_state.slides.insert(m_state.slides.begin() + (index - 1), FakePowerPoint::Slide{id, {}});
-        returnObject(result, Kind::Slide, id);
-        return S_OK;
-    }
-    case Kind::Slide:
-        if (!slide(m_slideId))
-            return serverException(exception, invalid, L"Slide (unknown member) : Object does not exist.");
-        m_state.selectedSlide = m_slideId;
-        return S_OK;
-    case Kind::DocumentWindow:
-        returnObject(result, Kind::Selection);
-        return S_OK;
-    case Kind::Selection:
-        if (!slide(m_state.selectedSlide))
-            return serverException(exception, invalid,
-                         L"Selection.SlideRange : Invalid request.  Nothing appropriate is currently selected.");
-        returnObject(result, Kind::SlideRange, m_state.selectedSlide);
-        return S_OK;
-    case Kind::SlideRange:
-        returnObject(result, Kind::Shapes, m_slideId);
-        return S_OK;
-    case Kind::Shapes: {
-        FakePowerPoint::Picture picture{};
-        long link = 0;
-        long save = 0;
-        if (!toText(arguments[0], picture.fileName) || !toLong(arguments[1], link)
-            || !toLong(arguments[2], save) || !toFloat(arguments[3], picture.left)
-            || !toFloat(arguments[4], picture.top))
-            return serverException(exception, invalid, L"Shapes.AddPicture : Invalid request.  A required argument is missing.");
-        FakePowerPoint::Slide* target = slide(m_slideId);
-        if (!target)
-            return serverException(exception, invalid, L"Shapes.AddPicture : Object does not exist.");
-        target->pictures.push_back(picture);
-        returnObject(result, Kind::Shape, m_slideId);
-        return S_OK;
-    }
-    case Kind::Shape:
-        m_state.selectedSlide = m_slideId;
-        return S_OK;
+        case Kind::Slide:
+            if (!slide(m_slideId))
+                return serverException(
+                  exception, invalid, L"Slide (unknown member) : Object does not exist.");
+            m_state.selectedSlide = m_slideId;
+            return S_OK;
+        case Kind::DocumentWindow:
+            returnObject(result, Kind::Selection);
+            return S_OK;
+        case Kind::Selection:
+            if (!slide(m_state.selectedSlide))
+                return serverException(exception,
+                                       invalid,
+                                       L"Selection.SlideRange : Invalid request.  Nothing "
+                                       L"appropriate is currently selected.");
+            returnObject(result, Kind::SlideRange, m_state.selectedSlide);
+            return S_OK;
+        case Kind::SlideRange:
+            returnObject(result, Kind::Shapes, m_slideId);
+            return S_OK;
+        case Kind::Shapes: {
+            FakePowerPoint::Picture picture{};
+            long link = 0;
+            long save = 0;
+            if (!toText(arguments[0], picture.fileName) || !toLong(arguments[1], link) ||
+                !toLong(arguments[2], save) || !toFloat(arguments[3], picture.left) ||
+                !toFloat(arguments[4], picture.top))
+                return serverException(
+                  exception,
+                  invalid,
+                  L"Shapes.AddPicture : Invalid request.  A required argument is missing.");
+            FakePowerPoint::Slide* target = slide(m_slideId);
+            if (!target)
+                return serverException(
+                  exception, invalid, L"Shapes.AddPicture : Object does not exist.");
+            target->pictures.push_back(picture);
+            returnObject(result, Kind::Shape, m_slideId);
+            return S_OK;
+        }
+        case Kind::Shape:
+            m_state.selectedSlide = m_slideId;
+            return S_OK;
     }
     return S_OK;
 }

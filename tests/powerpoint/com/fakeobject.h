@@ -22,7 +22,8 @@
 class FakeObject : public IDispatch
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         Application,
         Presentations,
         Presentation,
@@ -45,18 +46,25 @@ public:
     ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID iid, LCID locale, WORD flags,
-                                     DISPPARAMS* parameters, VARIANT* result,
-                                     EXCEPINFO* exception, UINT* argumentError) override;
+    HRESULT STDMETHODCALLTYPE
+    GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member,
+                                     REFIID iid,
+                                     LCID locale,
+                                     WORD flags,
+                                     DISPPARAMS* parameters,
+                                     VARIANT* result,
+                                     EXCEPINFO* exception,
+                                     UINT* argumentError) override;
 
 private:
     virtual ~FakeObject();
 
     // Does what PowerPoint does for the call; arguments in declared order,
     // the value written by a property put last.
-    HRESULT act(const std::wstring& member, const std::vector<VARIANT*>& arguments, VARIANT* result,
+    HRESULT act(const std::wstring& member,
+                const std::vector<VARIANT*>& arguments,
+                VARIANT* result,
                 EXCEPINFO* exception);
     void returnObject(VARIANT* result, Kind kind, int slideId = 0);
 

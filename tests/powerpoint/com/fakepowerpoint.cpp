@@ -15,10 +15,12 @@ std::wstring number(float value)
 
 } // namespace
 
-void FakePowerPoint::failOn(const std::wstring& member, int call, HRESULT result,
+void FakePowerPoint::failOn(const std::wstring& member,
+                            int call,
+                            HRESULT result,
                             const std::wstring& description)
 {
-    m_failures.push_back({member, call, result, description});
+    m_failures.push_back({ member, call, result, description });
 }
 
 std::wstring FakePowerPoint::log() const
@@ -37,9 +39,9 @@ std::wstring FakePowerPoint::presentation() const
         for (const Picture& picture : slide.pictures) {
             const size_t slash = picture.fileName.find_last_of(L'\\');
             const std::wstring file =
-                slash == std::wstring::npos ? picture.fileName : picture.fileName.substr(slash + 1);
-            pictures += (pictures.empty() ? L"" : L" ") + file + L" " + number(picture.left) + L","
-                        + number(picture.top);
+              slash == std::wstring::npos ? picture.fileName : picture.fileName.substr(slash + 1);
+            pictures += (pictures.empty() ? L"" : L" ") + file + L" " + number(picture.left) +
+                        L"," + number(picture.top);
         }
         text += (text.empty() ? L"[" : L" [") + pictures + L"]";
     }

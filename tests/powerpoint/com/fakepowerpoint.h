@@ -30,9 +30,11 @@ public:
     HRESULT creationFailure = S_OK;
 
     // The n-th call (1-based; 0 for every call) of a member, named with its
-    // object as in the object model ("Shapes.AddPicture"), fails with `result`. With a description the
-    // failure comes as a server exception (EXCEPINFO), else as the bare HRESULT.
-    void failOn(const std::wstring& member, int call, HRESULT result,
+    // object as in the object model ("Shapes.AddPicture"), fails with `result`. With a description
+    // the failure comes as a server exception (EXCEPINFO), else as the bare HRESULT.
+    void failOn(const std::wstring& member,
+                int call,
+                HRESULT result,
                 const std::wstring& description = {});
 
     // Every call so far, "; " between them, as "Object.Member" for a property

@@ -14,14 +14,14 @@ class Run
 {
 public:
     // Runs one step; false when the server is lost and the run must end.
-    template <class Step>
+    template<class Step>
     bool step(const wchar_t* name, Step action)
     {
         try {
             action();
         } catch (const ComError& error) {
-            m_reports += (m_reports.empty() ? L"" : L"; ") + std::wstring(name) + L": "
-                         + error.description() + (error.lost() ? L" (lost)" : L"");
+            m_reports += (m_reports.empty() ? L"" : L"; ") + std::wstring(name) + L": " +
+                         error.description() + (error.lost() ? L" (lost)" : L"");
             return !error.lost();
         }
         return true;
@@ -34,16 +34,19 @@ private:
 
 } // namespace
 
-std::wstring insertPictures(const ComServer& server, Placement placement,
-                            const std::vector<std::wstring>& files, int groupSize)
+std::wstring insertPictures(const ComServer& server,
+                            Placement placement,
+                            const std::vector<std::wstring>& files,
+                            int groupSize)
 {
     Run run;
     std::optional<ComApplication> application;
-    if (!run.step(L"start", [&] {
-            application.emplace(server.create());
-            application->presentationsAdd();
-        })
-        || !application)
+    if (!run.step(L"start",
+                  [&] {
+                      application.emplace(server.create());
+                      application->presentationsAdd();
+                  }) ||
+        !application)
         return run.reports();
     if (!run.step(L"visible", [&] { application->setVisible(msoTrue); }))
         return run.reports();
@@ -52,11 +55,12 @@ std::wstring insertPictures(const ComServer& server, Placement placement,
     float top = 0;
     std::optional<ComSlide> slide;
     auto addSlide = [&] {
-        return run.step(L"slide", [&] { slide.emplace(application->slidesAdd(1, ppLayoutBlank)); })
-               && run.step(L"select", [&] {
-                      if (slide)
-                          slide->select();
-                  });
+        return run.step(L"slide", [&] {
+            slide.emplace(application->slidesAdd(1, ppLayoutBlank));
+        }) && run.step(L"select", [&] {
+            if (slide)
+                slide->select();
+        });
     };
     auto insert = [&](const std::wstring& file) {
         return run.step(L"picture", [&] {
@@ -66,47 +70,47 @@ std::wstring insertPictures(const ComServer& server, Placement placement,
 
     const int count = static_cast<int>(files.size());
     switch (placement) {
-    case Placement::AllInFirstSlide:
-        if (!addSlide())
-            break;
-        for (const std::wstring& file : files) {
-            if (!insert(file))
+        case Placement::AllInFirstSlide:
+            if (!addSlide())
                 break;
-            top += 10;
-            left += 20;
-        }
-        break;
-    case Placement::OnePerSlide:
-        for (const std::wstring& file : files) {
-            slide.reset();
-            if (!addSlide() || !insert(file))
-                break;
-        }
-        break;
-    case Placement::XPerSlide: {
-        int onSlide = 1;
-        if (!addSlide())
-            break;
-        for (int index = 1; index <= count; ++index) {
-            if (!insert(files[static_cast<size_t>(index - 1)]))
-                break;
-            top += 10;
-            left += 20;
-            if (groupSize <= onSlide) {
-                if (index < count) {
-                    slide.reset();
-                    if (!addSlide())
-                        break;
-                    onSlide = 1;
-                    top = 0;
-                    left = 0;
-                }
-            } else {
-                ++onSlide;
+            for (const std::wstring& file : files) {
+                if (!insert(file))
+                    break;
+                top += 10;
+                left += 20;
             }
+            break;
+        case Placement::OnePerSlide:
+            for (const std::wstring& file : files) {
+                slide.reset();
+                if (!addSlide() || !insert(file))
+                    break;
+            }
+            break;
+        case Placement::XPerSlide: {
+            int onSlide = 1;
+            if (!addSlide())
+                break;
+            for (int index = 1; index <= count; ++index) {
+                if (!insert(files[static_cast<size_t>(index - 1)]))
+                    break;
+                top += 10;
+                left += 20;
+                if (groupSize <= onSlide) {
+                    if (index < count) {
+                        slide.reset();
+                        if (!addSlide())
+                            break;
+                        onSlide = 1;
+                        top = 0;
+                        left = 0;
+                    }
+                } else {
+                    ++onSlide;
+                }
+            }
+            break;
         }
-        break;
-    }
     }
     return run.reports();
 }

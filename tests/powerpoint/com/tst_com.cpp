@@ -23,7 +23,10 @@
 namespace {
 
 // Our own class id for the fake; nothing else uses it.
-const CLSID fakeClassId = {0x6b1c0d52, 0x7e1a, 0x4c3b, {0x9d, 0x7e, 0x0a, 0x5f, 0x4e, 0x3b, 0x2c, 0x11}};
+const CLSID fakeClassId = { 0x6b1c0d52,
+                            0x7e1a,
+                            0x4c3b,
+                            { 0x9d, 0x7e, 0x0a, 0x5f, 0x4e, 0x3b, 0x2c, 0x11 } };
 const wchar_t fakeClassText[] = L"{6B1C0D52-7E1A-4C3B-9D7E-0A5F4E3B2C11}";
 const wchar_t progId[] = L"PowerPoint.Application";
 
@@ -43,9 +46,15 @@ std::wstring hex(HRESULT result)
 std::wstring systemText(HRESULT result)
 {
     wchar_t buffer[512] = {};
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  static_cast<DWORD>(result), 0, buffer, 512, nullptr);
-    while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r' || buffer[length - 1] == L' '))
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr,
+                                  static_cast<DWORD>(result),
+                                  0,
+                                  buffer,
+                                  512,
+                                  nullptr);
+    while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r' ||
+                          buffer[length - 1] == L' '))
         --length;
     return length ? std::wstring(buffer, length) : L"Automation error " + hex(result);
 }
@@ -86,11 +95,16 @@ private:
     {
         HKEY key = nullptr;
         const std::wstring classKey = std::wstring(path) + L"\\CLSID";
-        if (RegCreateKeyExW(root, classKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
-            != ERROR_SUCCESS)
+        if (RegCreateKeyExW(
+              root, classKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
             return false;
-        const LONG written = RegSetValueExW(key, nullptr, 0, REG_SZ,
-                                            reinterpret_cast<const BYTE*>(fakeClassText), sizeof fakeClassText);
+        const LONG written = RegSetValueExW(key,
+                                            nullptr,
+                                            0,
+                                            REG_SZ,
+                                            reinterpret_cast<const BYTE*>(fakeClassText),
+                                            sizeof fakeClassText);
         RegCloseKey(key);
         return written == ERROR_SUCCESS;
     }
@@ -101,7 +115,8 @@ private:
 // Fake objects still referenced by anyone; every case must end with none.
 void checkReleased(const std::string& name)
 {
-    check(name + ": every reference released", std::to_wstring(FakePowerPoint::liveObjects()), L"0");
+    check(
+      name + ": every reference released", std::to_wstring(FakePowerPoint::liveObjects()), L"0");
 }
 
 std::wstring start()
@@ -111,16 +126,18 @@ std::wstring start()
 
 std::wstring slide()
 {
-    return L"; Application.ActivePresentation; Presentation.Slides; Slides.Add(Index:=1, Layout:=12); "
+    return L"; Application.ActivePresentation; Presentation.Slides; Slides.Add(Index:=1, "
+           L"Layout:=12); "
            L"Slide.Select()";
 }
 
 std::wstring pictureCall(const std::wstring& file, int left, int top)
 {
-    return L"; Application.ActiveWindow; DocumentWindow.Selection; Selection.SlideRange; SlideRange.Shapes; "
-           L"Shapes.AddPicture(FileName:=\"C:\\Pictures\\"
-           + file + L"\", LinkToFile:=0, SaveWithDocument:=-1, Left:=" + std::to_wstring(left)
-           + L"!, Top:=" + std::to_wstring(top) + L"!, Width:=-1!, Height:=-1!)";
+    return L"; Application.ActiveWindow; DocumentWindow.Selection; Selection.SlideRange; "
+           L"SlideRange.Shapes; "
+           L"Shapes.AddPicture(FileName:=\"C:\\Pictures\\" +
+           file + L"\", LinkToFile:=0, SaveWithDocument:=-1, Left:=" + std::to_wstring(left) +
+           L"!, Top:=" + std::to_wstring(top) + L"!, Width:=-1!, Height:=-1!)";
 }
 
 std::wstring picture(const std::wstring& file, int left, int top)
@@ -148,30 +165,43 @@ void placements(FakeClassFactory& factory)
         std::wstring presentation;
     };
     const std::vector<Row> rows = {
-        {"all in first slide cascades on one slide", Placement::AllInFirstSlide,
-         pictures({L"A.png", L"B.png", L"C.png"}), 1,
-         start() + slide() + picture(L"A.png", 0, 0) + picture(L"B.png", 20, 10) + picture(L"C.png", 40, 20),
-         L"[A.png 0,0 B.png 20,10 C.png 40,20]"},
-        {"one per slide shows the last picture first", Placement::OnePerSlide,
-         pictures({L"A.png", L"B.png", L"C.png"}), 1,
-         start() + slide() + picture(L"A.png", 0, 0) + slide() + picture(L"B.png", 0, 0) + slide()
-             + picture(L"C.png", 0, 0),
-         L"[C.png 0,0] [B.png 0,0] [A.png 0,0]"},
-        {"x per slide with three of three adds no spare slide", Placement::XPerSlide,
-         pictures({L"A.png", L"B.png", L"C.png"}), 3,
-         start() + slide() + picture(L"A.png", 0, 0) + picture(L"B.png", 20, 10) + picture(L"C.png", 40, 20),
-         L"[A.png 0,0 B.png 20,10 C.png 40,20]"},
-        {"x = 3 groups seven pictures, last group first", Placement::XPerSlide,
-         pictures({L"P1.png", L"P2.png", L"P3.png", L"P4.png", L"P5.png", L"P6.png", L"P7.png"}), 3,
-         start() + slide() + picture(L"P1.png", 0, 0) + picture(L"P2.png", 20, 10) + picture(L"P3.png", 40, 20)
-             + slide() + picture(L"P4.png", 0, 0) + picture(L"P5.png", 20, 10) + picture(L"P6.png", 40, 20)
-             + slide() + picture(L"P7.png", 0, 0),
-         L"[P7.png 0,0] [P4.png 0,0 P5.png 20,10 P6.png 40,20] [P1.png 0,0 P2.png 20,10 P3.png 40,20]"},
+        { "all in first slide cascades on one slide",
+          Placement::AllInFirstSlide,
+          pictures({ L"A.png", L"B.png", L"C.png" }),
+          1,
+          start() + slide() + picture(L"A.png", 0, 0) + picture(L"B.png", 20, 10) +
+            picture(L"C.png", 40, 20),
+          L"[A.png 0,0 B.png 20,10 C.png 40,20]" },
+        { "one per slide shows the last picture first",
+          Placement::OnePerSlide,
+          pictures({ L"A.png", L"B.png", L"C.png" }),
+          1,
+          start() + slide() + picture(L"A.png", 0, 0) + slide() + picture(L"B.png", 0, 0) +
+            slide() + picture(L"C.png", 0, 0),
+          L"[C.png 0,0] [B.png 0,0] [A.png 0,0]" },
+        { "x per slide with three of three adds no spare slide",
+          Placement::XPerSlide,
+          pictures({ L"A.png", L"B.png", L"C.png" }),
+          3,
+          start() + slide() + picture(L"A.png", 0, 0) + picture(L"B.png", 20, 10) +
+            picture(L"C.png", 40, 20),
+          L"[A.png 0,0 B.png 20,10 C.png 40,20]" },
+        { "x = 3 groups seven pictures, last group first",
+          Placement::XPerSlide,
+          pictures({ L"P1.png", L"P2.png", L"P3.png", L"P4.png", L"P5.png", L"P6.png", L"P7.png" }),
+          3,
+          start() + slide() + picture(L"P1.png", 0, 0) + picture(L"P2.png", 20, 10) +
+            picture(L"P3.png", 40, 20) + slide() + picture(L"P4.png", 0, 0) +
+            picture(L"P5.png", 20, 10) + picture(L"P6.png", 40, 20) + slide() +
+            picture(L"P7.png", 0, 0),
+          L"[P7.png 0,0] [P4.png 0,0 P5.png 20,10 P6.png 40,20] [P1.png 0,0 P2.png 20,10 P3.png "
+          L"40,20]" },
     };
     for (const Row& row : rows) {
         FakePowerPoint session;
         factory.setSession(&session);
-        const std::wstring reports = insertPictures(ComServer(progId), row.placement, row.files, row.groupSize);
+        const std::wstring reports =
+          insertPictures(ComServer(progId), row.placement, row.files, row.groupSize);
         check(std::string(row.name) + ": reports", reports, L"");
         check(std::string(row.name) + ": calls", session.log(), row.log);
         check(std::string(row.name) + ": slides", session.presentation(), row.presentation);
@@ -184,7 +214,8 @@ void failingCalls(FakeClassFactory& factory)
 {
     const HRESULT refused = static_cast<HRESULT>(0x80048240);
     const HRESULT unavailable = HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
-    const std::wstring notFound = L"Shapes.AddPicture : Invalid request.  The specified file wasn't found.";
+    const std::wstring notFound =
+      L"Shapes.AddPicture : Invalid request.  The specified file wasn't found.";
     struct Row
     {
         const char* name;
@@ -198,37 +229,64 @@ void failingCalls(FakeClassFactory& factory)
         std::wstring presentation;
     };
     const std::vector<Row> rows = {
-        {"refused picture reports the server's text and the cascade goes on", Placement::AllInFirstSlide,
-         L"Shapes.AddPicture", 2, refused, notFound, L"picture: " + notFound,
-         start() + slide() + picture(L"A.png", 0, 0) + pictureCall(L"B.png", 20, 10) + L" [failed]"
-             + picture(L"C.png", 40, 20),
-         L"[A.png 0,0 C.png 40,20]"},
-        {"refused picture leaves its own slide empty", Placement::OnePerSlide, L"Shapes.AddPicture", 2, refused,
-         notFound, L"picture: " + notFound,
-         start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) + L" [failed]"
-             + slide() + picture(L"C.png", 0, 0),
-         L"[C.png 0,0] [] [A.png 0,0]"},
-        {"failure without a description gives the system's message", Placement::OnePerSlide, L"Shapes.AddPicture", 2,
-         E_ACCESSDENIED, L"", L"picture: " + systemText(E_ACCESSDENIED),
-         start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) + L" [failed]"
-             + slide() + picture(L"C.png", 0, 0),
-         L"[C.png 0,0] [] [A.png 0,0]"},
-        {"disconnected server is lost and ends the run", Placement::OnePerSlide, L"Shapes.AddPicture",
-         2, RPC_E_DISCONNECTED, L"", L"picture: " + systemText(RPC_E_DISCONNECTED) + L" (lost)",
-         start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) + L" [failed]",
-         L"[] [A.png 0,0]"},
-        {"unavailable server is lost and ends the run", Placement::AllInFirstSlide, L"Slide.Select", 1, unavailable,
-         L"", L"select: " + systemText(unavailable) + L" (lost)",
-         start() + L"; Application.ActivePresentation; Presentation.Slides; Slides.Add(Index:=1, Layout:=12); "
-                   L"Slide.Select() [failed]",
-         L"[]"},
+        { "refused picture reports the server's text and the cascade goes on",
+          Placement::AllInFirstSlide,
+          L"Shapes.AddPicture",
+          2,
+          refused,
+          notFound,
+          L"picture: " + notFound,
+          start() + slide() + picture(L"A.png", 0, 0) + pictureCall(L"B.png", 20, 10) +
+            L" [failed]" + picture(L"C.png", 40, 20),
+          L"[A.png 0,0 C.png 40,20]" },
+        { "refused picture leaves its own slide empty",
+          Placement::OnePerSlide,
+          L"Shapes.AddPicture",
+          2,
+          refused,
+          notFound,
+          L"picture: " + notFound,
+          start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) +
+            L" [failed]" + slide() + picture(L"C.png", 0, 0),
+          L"[C.png 0,0] [] [A.png 0,0]" },
+        { "failure without a description gives the system's message",
+          Placement::OnePerSlide,
+          L"Shapes.AddPicture",
+          2,
+          E_ACCESSDENIED,
+          L"",
+          L"picture: " + systemText(E_ACCESSDENIED),
+          start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) +
+            L" [failed]" + slide() + picture(L"C.png", 0, 0),
+          L"[C.png 0,0] [] [A.png 0,0]" },
+        { "disconnected server is lost and ends the run",
+          Placement::OnePerSlide,
+          L"Shapes.AddPicture",
+          2,
+          RPC_E_DISCONNECTED,
+          L"",
+          L"picture: " + systemText(RPC_E_DISCONNECTED) + L" (lost)",
+          start() + slide() + picture(L"A.png", 0, 0) + slide() + pictureCall(L"B.png", 0, 0) +
+            L" [failed]",
+          L"[] [A.png 0,0]" },
+        { "unavailable server is lost and ends the run",
+          Placement::AllInFirstSlide,
+          L"Slide.Select",
+          1,
+          unavailable,
+          L"",
+          L"select: " + systemText(unavailable) + L" (lost)",
+          start() + L"; Application.ActivePresentation; Presentation.Slides; Slides.Add(Index:=1, "
+                    L"Layout:=12); "
+                    L"Slide.Select() [failed]",
+          L"[]" },
     };
     for (const Row& row : rows) {
         FakePowerPoint session;
         session.failOn(row.member, row.call, row.result, row.description);
         factory.setSession(&session);
-        const std::wstring reports =
-            insertPictures(ComServer(progId), row.placement, pictures({L"A.png", L"B.png", L"C.png"}));
+        const std::wstring reports = insertPictures(
+          ComServer(progId), row.placement, pictures({ L"A.png", L"B.png", L"C.png" }));
         check(std::string(row.name) + ": reports", reports, row.reports);
         check(std::string(row.name) + ": calls", session.log(), row.log);
         check(std::string(row.name) + ": slides", session.presentation(), row.presentation);
@@ -246,9 +304,9 @@ void failingCreation(FakeClassFactory& factory, ProgIdRegistration& registration
         HRESULT expected;
     };
     const std::vector<Row> rows = {
-        {"not installed: no such class", false, S_OK, CO_E_CLASSSTRING},
-        {"installed but cannot start", true, CO_E_SERVER_EXEC_FAILURE, CO_E_SERVER_EXEC_FAILURE},
-        {"installed but out of memory", true, E_OUTOFMEMORY, E_OUTOFMEMORY},
+        { "not installed: no such class", false, S_OK, CO_E_CLASSSTRING },
+        { "installed but cannot start", true, CO_E_SERVER_EXEC_FAILURE, CO_E_SERVER_EXEC_FAILURE },
+        { "installed but out of memory", true, E_OUTOFMEMORY, E_OUTOFMEMORY },
     };
     for (const Row& row : rows) {
         FakePowerPoint session;
@@ -262,12 +320,18 @@ void failingCreation(FakeClassFactory& factory, ProgIdRegistration& registration
         } catch (const ComError& error) {
             outcome = hex(error.result()) + L" " + error.description();
         }
-        check(std::string(row.name) + ": error", outcome, hex(row.expected) + L" " + systemText(row.expected));
-        const std::wstring reports = insertPictures(ComServer(progId), Placement::OnePerSlide, pictures({L"A.png"}));
-        check(std::string(row.name) + ": one report, no call", reports + L" | " + session.log(),
+        check(std::string(row.name) + ": error",
+              outcome,
+              hex(row.expected) + L" " + systemText(row.expected));
+        const std::wstring reports =
+          insertPictures(ComServer(progId), Placement::OnePerSlide, pictures({ L"A.png" }));
+        check(std::string(row.name) + ": one report, no call",
+              reports + L" | " + session.log(),
               L"start: " + systemText(row.expected) + L" | ");
         if (!row.registered)
-            check(std::string(row.name) + ": registered again", registration.add() ? L"yes" : L"no", L"yes");
+            check(std::string(row.name) + ": registered again",
+                  registration.add() ? L"yes" : L"no",
+                  L"yes");
         checkReleased(row.name);
     }
 }
@@ -293,14 +357,26 @@ void attaching()
         bool found;
     };
     const std::vector<Row> rows = {
-        {"none running: attach fails", false, L"Microsoft PowerPoint",
-         hex(MK_E_UNAVAILABLE) + L" " + systemText(MK_E_UNAVAILABLE), false},
-        {"running: attach reads Name", true, L"Microsoft PowerPoint", L"Microsoft PowerPoint | Application.Name",
-         true},
-        {"running under another letter case is not PowerPoint", true, L"Microsoft Powerpoint",
-         L"Microsoft Powerpoint | Application.Name", false},
-        {"running under another name is not PowerPoint", true, L"Impostor Slides",
-         L"Impostor Slides | Application.Name", false},
+        { "none running: attach fails",
+          false,
+          L"Microsoft PowerPoint",
+          hex(MK_E_UNAVAILABLE) + L" " + systemText(MK_E_UNAVAILABLE),
+          false },
+        { "running: attach reads Name",
+          true,
+          L"Microsoft PowerPoint",
+          L"Microsoft PowerPoint | Application.Name",
+          true },
+        { "running under another letter case is not PowerPoint",
+          true,
+          L"Microsoft Powerpoint",
+          L"Microsoft Powerpoint | Application.Name",
+          false },
+        { "running under another name is not PowerPoint",
+          true,
+          L"Impostor Slides",
+          L"Impostor Slides | Application.Name",
+          false },
     };
     for (const Row& row : rows) {
         FakePowerPoint session;
@@ -308,7 +384,8 @@ void attaching()
         DWORD cookie = 0;
         if (row.running) {
             IDispatch* application = new FakeObject(session, FakeObject::Kind::Application);
-            const HRESULT result = RegisterActiveObject(application, fakeClassId, ACTIVEOBJECT_STRONG, &cookie);
+            const HRESULT result =
+              RegisterActiveObject(application, fakeClassId, ACTIVEOBJECT_STRONG, &cookie);
             application->Release();
             check(std::string(row.name) + ": registered as running", hex(result), hex(S_OK));
         }
@@ -321,7 +398,8 @@ void attaching()
             outcome = hex(error.result()) + L" " + error.description();
         }
         check(std::string(row.name) + ": outcome", outcome, row.outcome);
-        check(std::string(row.name) + ": running-test", isRunning(ComServer(progId)) ? L"true" : L"false",
+        check(std::string(row.name) + ": running-test",
+              isRunning(ComServer(progId)) ? L"true" : L"false",
               row.found ? L"true" : L"false");
         if (row.running)
             RevokeActiveObject(cookie, nullptr);
@@ -346,7 +424,8 @@ void busyAndSilentServers()
     CoRegisterMessageFilter(nullptr, &afterwards);
     CoRegisterMessageFilter(afterwards, nullptr);
     check("a server installs a message filter and removes it",
-          std::wstring(installed ? L"installed" : L"none") + L", then " + (afterwards ? L"left" : L"none"),
+          std::wstring(installed ? L"installed" : L"none") + L", then " +
+            (afterwards ? L"left" : L"none"),
           L"installed, then none");
     if (afterwards)
         afterwards->Release();
@@ -361,19 +440,24 @@ void busyAndSilentServers()
         std::wstring expected;
     };
     const std::vector<Row> rows = {
-        {"busy server is asked again shortly",
-         filter.RetryRejectedCall(nullptr, 1000, SERVERCALL_RETRYLATER), std::to_wstring(ComMessageFilter::retryDelay)},
-        {"busy server is given up at the time limit", filter.RetryRejectedCall(nullptr, limit, SERVERCALL_RETRYLATER),
-         giveUp},
-        {"refusing server is given up at once", filter.RetryRejectedCall(nullptr, 0, SERVERCALL_REJECTED), giveUp},
-        {"waiting call lets the window repaint", filter.MessagePending(nullptr, limit - 1, PENDINGTYPE_TOPLEVEL),
-         std::to_wstring(PENDINGMSG_WAITDEFPROCESS)},
-        {"silent server's call is cancelled at the time limit",
-         filter.MessagePending(nullptr, limit, PENDINGTYPE_TOPLEVEL), std::to_wstring(PENDINGMSG_CANCELCALL)},
+        { "busy server is asked again shortly",
+          filter.RetryRejectedCall(nullptr, 1000, SERVERCALL_RETRYLATER),
+          std::to_wstring(ComMessageFilter::retryDelay) },
+        { "busy server is given up at the time limit",
+          filter.RetryRejectedCall(nullptr, limit, SERVERCALL_RETRYLATER),
+          giveUp },
+        { "refusing server is given up at once",
+          filter.RetryRejectedCall(nullptr, 0, SERVERCALL_REJECTED),
+          giveUp },
+        { "waiting call lets the window repaint",
+          filter.MessagePending(nullptr, limit - 1, PENDINGTYPE_TOPLEVEL),
+          std::to_wstring(PENDINGMSG_WAITDEFPROCESS) },
+        { "silent server's call is cancelled at the time limit",
+          filter.MessagePending(nullptr, limit, PENDINGTYPE_TOPLEVEL),
+          std::to_wstring(PENDINGMSG_CANCELCALL) },
     };
     for (const Row& row : rows)
         check(row.name, std::to_wstring(row.answer), row.expected);
-
 }
 
 void alarmDuringCalls()
@@ -402,11 +486,14 @@ void apartments()
     std::thread worker([&outcome] {
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         try {
-            { const ComServer server(progId); }
+            {
+                const ComServer server(progId);
+            }
             APTTYPE type;
             APTTYPEQUALIFIER qualifier;
             const HRESULT result = CoGetApartmentType(&type, &qualifier);
-            outcome = SUCCEEDED(result) && type == APTTYPE_MTA ? L"still multithreaded" : L"changed";
+            outcome =
+              SUCCEEDED(result) && type == APTTYPE_MTA ? L"still multithreaded" : L"changed";
         } catch (const ComError& error) {
             outcome = error.description();
         }
@@ -424,14 +511,15 @@ void apartments()
         {
             const ComServer server(progId);
             during = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && type == APTTYPE_STA
-                         ? L"single-threaded"
-                         : L"other";
+                       ? L"single-threaded"
+                       : L"other";
         }
         const HRESULT after = CoGetApartmentType(&type, &qualifier);
         outcome = during + L", then " + (after == CO_E_NOTINITIALIZED ? L"none" : L"still joined");
     });
     fresh.join();
-    check("a fresh thread joins a single-threaded apartment for the server's life", outcome,
+    check("a fresh thread joins a single-threaded apartment for the server's life",
+          outcome,
           L"single-threaded, then none");
 }
 
@@ -444,19 +532,20 @@ void lostServers()
         bool lost;
     };
     const std::vector<Row> rows = {
-        {"disconnected", RPC_E_DISCONNECTED, true},
-        {"server died", RPC_E_SERVER_DIED, true},
-        {"object not connected", CO_E_OBJNOTCONNECTED, true},
-        {"RPC server unavailable", HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE), true},
-        {"RPC call failed", HRESULT_FROM_WIN32(RPC_S_CALL_FAILED), true},
-        {"busy past the limit", RPC_E_CALL_REJECTED, true},
-        {"silent past the limit", RPC_E_CALL_CANCELED, true},
-        {"refused picture", static_cast<HRESULT>(0x80048240), false},
-        {"access denied", E_ACCESSDENIED, false},
-        {"unknown name", DISP_E_UNKNOWNNAME, false},
+        { "disconnected", RPC_E_DISCONNECTED, true },
+        { "server died", RPC_E_SERVER_DIED, true },
+        { "object not connected", CO_E_OBJNOTCONNECTED, true },
+        { "RPC server unavailable", HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE), true },
+        { "RPC call failed", HRESULT_FROM_WIN32(RPC_S_CALL_FAILED), true },
+        { "busy past the limit", RPC_E_CALL_REJECTED, true },
+        { "silent past the limit", RPC_E_CALL_CANCELED, true },
+        { "refused picture", static_cast<HRESULT>(0x80048240), false },
+        { "access denied", E_ACCESSDENIED, false },
+        { "unknown name", DISP_E_UNKNOWNNAME, false },
     };
     for (const Row& row : rows)
-        check(std::string("lost kind: ") + row.name, ComError::fromResult(row.result).lost() ? L"lost" : L"error",
+        check(std::string("lost kind: ") + row.name,
+              ComError::fromResult(row.result).lost() ? L"lost" : L"error",
               row.lost ? L"lost" : L"error");
 }
 
@@ -484,10 +573,12 @@ int main()
     {
         FakeClassFactory factory;
         ProgIdRegistration registration;
-        check("fake class id under PowerPoint.Application", registration.add() ? L"yes" : L"no", L"yes");
+        check("fake class id under PowerPoint.Application",
+              registration.add() ? L"yes" : L"no",
+              L"yes");
         DWORD cookie = 0;
-        const HRESULT registered = CoRegisterClassObject(fakeClassId, &factory, CLSCTX_LOCAL_SERVER,
-                                                         REGCLS_MULTIPLEUSE, &cookie);
+        const HRESULT registered = CoRegisterClassObject(
+          fakeClassId, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
         check("fake class registered", hex(registered), hex(S_OK));
         if (SUCCEEDED(registered)) {
             placements(factory);

@@ -10,7 +10,7 @@ QList<SlideRecord> ImpressProbe::slides()
         SlideRecord slide;
         for (const ImpressServer::PictureContents& shape : page)
             slide.pictures.append(
-                {shape.name, shape.left, shape.top, shape.width, shape.height, shape.embedded});
+              { shape.name, shape.left, shape.top, shape.width, shape.height, shape.embedded });
         slides.append(slide);
     }
     return slides;

@@ -8,10 +8,7 @@ class ImpressServer;
 class ImpressProbe : public PresentationProbe
 {
 public:
-    explicit ImpressProbe(ImpressServer& server)
-        : m_server(server)
-    {
-    }
+    explicit ImpressProbe(ImpressServer& server) : m_server(server) {}
     QList<SlideRecord> slides() override;
 
 private:

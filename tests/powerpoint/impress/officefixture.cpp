@@ -6,12 +6,11 @@
 #include <QDir>
 #include <QUrl>
 
-OfficeFixture::OfficeFixture(int callTimeoutMs)
-    : m_callTimeoutMs(callTimeoutMs)
+OfficeFixture::OfficeFixture(int callTimeoutMs) : m_callTimeoutMs(callTimeoutMs)
 {
     static int count = 0;
     m_pipeName =
-        QStringLiteral("varnello_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+      QStringLiteral("varnello_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
     QDir(m_folder.path()).mkdir(QStringLiteral("tmp"));
 }
 
@@ -24,7 +23,8 @@ ImpressOptions OfficeFixture::options() const
 {
     ImpressOptions options;
     options.pipeName = m_pipeName;
-    options.profileUrl = QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("profile"))).toString();
+    options.profileUrl =
+      QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("profile"))).toString();
     options.tempFolder = m_folder.filePath(QStringLiteral("tmp"));
     options.headless = true;
     options.callTimeoutMs = m_callTimeoutMs;
@@ -72,11 +72,11 @@ void OfficeFixture::watchForOurDeath()
     // what it left.
     const QString script = QStringLiteral("read line && exit 0; kill -KILL %1; kill -CONT %1; "
                                           "sleep 1; rm -rf \"$@\"")
-                               .arg(pids.join(QLatin1Char(' ')));
+                             .arg(pids.join(QLatin1Char(' ')));
     m_watcher.setProgram(QStringLiteral("/bin/sh"));
-    m_watcher.setArguments(QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"),
-                                       m_folder.path()}
-                           + m_sockets);
+    m_watcher.setArguments(
+      QStringList{ QStringLiteral("-c"), script, QStringLiteral("sh"), m_folder.path() } +
+      m_sockets);
     m_watcher.setStandardOutputFile(QProcess::nullDevice());
     m_watcher.setStandardErrorFile(QProcess::nullDevice());
     m_watcher.start();

@@ -17,10 +17,10 @@ int main(int argc, char** argv)
         return 1;
     }
     InsertionContract contract(
-        [&office] { return std::make_unique<ImpressServer>(office.options()); },
-        [](Automation::Server& server) -> std::unique_ptr<PresentationProbe> {
-            return std::make_unique<ImpressProbe>(static_cast<ImpressServer&>(server));
-        });
+      [&office] { return std::make_unique<ImpressServer>(office.options()); },
+      [](Automation::Server& server) -> std::unique_ptr<PresentationProbe> {
+          return std::make_unique<ImpressProbe>(static_cast<ImpressServer&>(server));
+      });
     const int result = QTest::qExec(&contract, argc, argv);
     office.end();
     return result;

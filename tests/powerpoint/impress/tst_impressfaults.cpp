@@ -38,7 +38,7 @@ void TestImpressFaults::initTestCase()
 {
     QVERIFY(m_pictures.isValid());
     m_picture = m_pictures.filePath(QStringLiteral("small.png"));
-    WritePicture(m_picture, {32, 24}, 3780);
+    WritePicture(m_picture, { 32, 24 }, 3780);
 }
 
 void TestImpressFaults::init()
@@ -54,8 +54,9 @@ void TestImpressFaults::cleanup()
     m_office.reset();
 }
 
-std::unique_ptr<Automation::Application>
-TestImpressFaults::startRun(ImpressServer& server, std::unique_ptr<Automation::Slide>& slide)
+std::unique_ptr<Automation::Application> TestImpressFaults::startRun(
+  ImpressServer& server,
+  std::unique_ptr<Automation::Slide>& slide)
 {
     std::unique_ptr<Automation::Application> application = server.Create();
     application->PresentationsAdd();
@@ -66,8 +67,8 @@ TestImpressFaults::startRun(ImpressServer& server, std::unique_ptr<Automation::S
 
 std::unique_ptr<Automation::Shape> TestImpressFaults::insert(Automation::Application& application)
 {
-    return application.AddPicture(m_picture, Automation::msoFalse, Automation::msoTrue, 0, 0, -1,
-                                  -1);
+    return application.AddPicture(
+      m_picture, Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
 }
 
 void TestImpressFaults::checkLaterCallsLost(Automation::Application& application,

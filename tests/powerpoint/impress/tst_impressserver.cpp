@@ -46,15 +46,15 @@ struct Fixture
     int dotsPerMeter; // 0: the file states no resolution
 };
 // 96 dpi, 300 dpi, and none (shown at 96 dpi).
-const Fixture Pictures[] = {{{120, 80}, 3780}, {{64, 96}, 11811}, {{200, 50}, 0}};
+const Fixture Pictures[] = { { { 120, 80 }, 3780 }, { { 64, 96 }, 11811 }, { { 200, 50 }, 0 } };
 
 QSize expectedSize(int number)
 {
     const Fixture& fixture = Pictures[number - 1];
     const double hmmPerPixel =
-        fixture.dotsPerMeter > 0 ? 100000.0 / fixture.dotsPerMeter : 2540.0 / 96.0;
-    return {qRound(fixture.pixels.width() * hmmPerPixel),
-            qRound(fixture.pixels.height() * hmmPerPixel)};
+      fixture.dotsPerMeter > 0 ? 100000.0 / fixture.dotsPerMeter : 2540.0 / 96.0;
+    return { qRound(fixture.pixels.width() * hmmPerPixel),
+             qRound(fixture.pixels.height() * hmmPerPixel) };
 }
 
 bool near(int actual, int expected)
@@ -69,12 +69,12 @@ QString describe(const QList<SlideRecord>& slides)
         QStringList pictures;
         for (const PictureRecord& p : slide.pictures)
             pictures.append(QStringLiteral("%1 %2,%3 %4x%5%6")
-                                .arg(p.fileName)
-                                .arg(p.left)
-                                .arg(p.top)
-                                .arg(p.width)
-                                .arg(p.height)
-                                .arg(p.embedded ? QString() : QStringLiteral(" linked")));
+                              .arg(p.fileName)
+                              .arg(p.left)
+                              .arg(p.top)
+                              .arg(p.width)
+                              .arg(p.height)
+                              .arg(p.embedded ? QString() : QStringLiteral(" linked")));
         parts.append(QLatin1Char('[') + pictures.join(QStringLiteral("; ")) + QLatin1Char(']'));
     }
     return parts.join(QLatin1Char(' '));
@@ -126,7 +126,7 @@ void TestImpressServer::attach_data()
 
     QTest::newRow("office on our pipe is fully attached") << true << true << true << true;
     QTest::newRow("office of our profile without our pipe only tells its name")
-        << false << true << true << false;
+      << false << true << true << false;
     QTest::newRow("no office of our profile is an error") << false << false << false << false;
 }
 
@@ -141,7 +141,8 @@ void TestImpressServer::attach()
     if (!samePipe)
         options.pipeName += QStringLiteral("_elsewhere");
     if (!sameProfile)
-        options.profileUrl = QUrl::fromLocalFile(m_office.filePath(QStringLiteral("unused"))).toString();
+        options.profileUrl =
+          QUrl::fromLocalFile(m_office.filePath(QStringLiteral("unused"))).toString();
     ImpressServer server(options);
 
     std::unique_ptr<Automation::Application> application;
@@ -200,11 +201,11 @@ void TestImpressServer::placements_data()
     // are added. Every slide goes in front, so the office shows them reversed.
     QTest::addColumn<QList<QList<int>>>("added");
 
-    QTest::newRow("all pictures on one slide cascade") << QList<QList<int>>{{1, 2, 3}};
+    QTest::newRow("all pictures on one slide cascade") << QList<QList<int>>{ { 1, 2, 3 } };
     QTest::newRow("one picture per slide ends with the last slide first")
-        << QList<QList<int>>{{1}, {2}, {3}};
+      << QList<QList<int>>{ { 1 }, { 2 }, { 3 } };
     QTest::newRow("groups of two keep their order within a slide")
-        << QList<QList<int>>{{1, 2}, {3}};
+      << QList<QList<int>>{ { 1, 2 }, { 3 } };
 }
 
 void TestImpressServer::placements()
@@ -217,14 +218,15 @@ void TestImpressServer::placements()
         application->SetVisible(Automation::msoTrue);
         for (const QList<int>& group : std::as_const(added)) {
             const std::unique_ptr<Automation::Slide> slide =
-                application->SlidesAdd(1, Automation::ppLayoutBlank);
+              application->SlidesAdd(1, Automation::ppLayoutBlank);
             slide->Select();
             float left = 0;
             float top = 0;
             for (int number : group) {
-                application->AddPicture(picture(number), Automation::msoFalse, Automation::msoTrue,
-                                        left, top, -1, -1)
-                    ->Select(Automation::msoTrue);
+                application
+                  ->AddPicture(
+                    picture(number), Automation::msoFalse, Automation::msoTrue, left, top, -1, -1)
+                  ->Select(Automation::msoTrue);
                 left += 20;
                 top += 10;
             }
