@@ -38,7 +38,6 @@
 namespace {
 
 const QString ProductName = QStringLiteral("Varnello");
-const QString ProgressIdleText = QStringLiteral("Progress Bar");
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -146,7 +145,7 @@ void Form1::buildControls()
     m_progressBar = new ProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar->setGeometry(twipsRect(120, 5760, 7800, 405));
-    m_progressBar->setText(ProgressIdleText);
+    m_progressBar->setText(progressIdleText());
 
     connect(pushButton(1), &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(pushButton(2), &QPushButton::clicked, this, &Form1::PushButton2_Click);

@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr int PermissionDenied = 70;
 constexpr int PumpIntervalMs = 5;
-constexpr int PathNotFound = 76;
 
-// Hidden + System + Directory, and the same with ReparsePoint: the system's
-// own folders, which are neither listed nor returned.
+// The system's own folders, which are neither listed nor returned.
 bool isSystemFolder(int attributes)
 {
-    return attributes == 22 || attributes == 1046;
+    return attributes == FileSystem::HiddenSystemFolder ||
+           attributes == FileSystem::HiddenSystemFolderLink;
 }
 
 } // namespace
@@ -127,7 +125,8 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
                 nextLevel.append(folder + name + separator);
             });
         } catch (const Failure& failure) {
-            if (failure.code() == PermissionDenied || failure.code() == PathNotFound) {
+            if (failure.code() == Failure::PermissionDenied ||
+                failure.code() == Failure::PathNotFound) {
                 const qsizetype at = folders.indexOf(folder);
                 if (at >= 0) {
                     folders.removeAt(at);

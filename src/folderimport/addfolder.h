@@ -35,9 +35,10 @@ public:
     // Grows folders (paths ending in the separator) in place by all their
     // subfolders, level by level, one call per level: the surviving starting
     // entries first, then each level grouped by parent. Folders whose attribute
-    // value is exactly 22 or 1046 (roots excepted) are neither listed nor
-    // returned; a folder whose subfolders cannot be listed for permission
-    // denied or path not found is removed. Each real folder is walked once, so
+    // value is exactly FileSystem::HiddenSystemFolder or HiddenSystemFolderLink
+    // (roots excepted) are neither listed nor returned; a folder whose
+    // subfolders cannot be listed for permission denied or path not found is
+    // removed. Each real folder is walked once, so
     // a link back to a folder above cannot repeat the tree. Other failures are
     // reported under this procedure's name and the walk goes on.
     void GetSubDirectories2016(QStringList& folders, bool recurse);

@@ -4,6 +4,7 @@
 #include "core/settingsstore.h"
 #include "core/stepguard.h"
 #include "platform/dialogs.h"
+#include "platform/filesystem.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ QString extensionPrompt()
 
 const QString ExtensionKey = QStringLiteral("Extension");
 const QString LastFolderKey = QStringLiteral("LastFolder");
-
-// Hidden + Archive: a hidden file of the plain kind, such as the thumbnail
-// caches and lock files that tools leave beside pictures.
-constexpr int HiddenArchive = 34;
 
 } // namespace
 
@@ -93,7 +90,7 @@ void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QSt
             guard.run(132, [&] {
                 // The open test of each name, just now, read its attribute
                 // value too, so the file is neither tested nor queried again.
-                if (file.attributes == HiddenArchive)
+                if (file.attributes == FileSystem::HiddenArchiveFile)
                     return;
                 gathered.append(NormalizePath(path, m_syntax));
             });

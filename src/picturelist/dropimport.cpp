@@ -9,9 +9,6 @@
 
 namespace {
 
-// Hidden + Archive, never appended (see the add-folder command).
-constexpr int HiddenArchive = 34;
-
 // A local file URL's path with its bytes kept: names that are not valid UTF-8
 // arrive percent-encoded and must reach the file system unchanged.
 QString localPath(const QUrl& url, PathSyntax syntax)
@@ -88,7 +85,8 @@ QStringList DropImport::gatherFolder(const QString& folder)
         }
         for (const AddFolder::FoundFile& file : std::as_const(files)) {
             // The open test of each name read its attribute value too.
-            if (file.name.startsWith(QLatin1Char('~')) || file.attributes == HiddenArchive)
+            if (file.name.startsWith(QLatin1Char('~')) ||
+                file.attributes == FileSystem::HiddenArchiveFile)
                 continue;
             gathered.append(NormalizePath(current + separator + file.name, m_syntax));
         }

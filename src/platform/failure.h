@@ -8,14 +8,17 @@
 class Failure : public std::runtime_error
 {
 public:
+    // The failure kinds that callers tell apart; any other failure has code 0.
+    static constexpr int PermissionDenied = 70;
+    static constexpr int PathNotFound = 76;
+
     explicit Failure(const QString& description, int code = 0)
       : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
     {
     }
 
     QString description() const { return m_description; }
-    // The platform's failure code where one exists (70 permission denied, 76
-    // path not found), else 0.
+    // PermissionDenied, PathNotFound, or 0 for any other failure.
     int code() const { return m_code; }
 
 private:

@@ -11,9 +11,9 @@
 // One implementation per platform, chosen in nativeFileSystem(); tests use a
 // scripted fake. Paths are the platform's own texts (separator "\" or "/").
 //
-// Failures that the callers report are thrown as Failure with code 70
-// (permission denied), 76 (path not found) or 0 (anything else), carrying the
-// platform's description.
+// Failures that the callers report are thrown as Failure with the code
+// Failure::PermissionDenied, Failure::PathNotFound or 0 (anything else),
+// carrying the platform's description.
 class FileSystem
 {
 public:
@@ -27,6 +27,13 @@ public:
         Archive = 32,
         ReparsePoint = 1024,
     };
+    // Whole attribute values that callers compare as they are, not bit by bit.
+    // A hidden file of the plain kind, such as the thumbnail caches and lock
+    // files that tools leave beside pictures: never gathered.
+    static constexpr int HiddenArchiveFile = Hidden | Archive;
+    // The system's own folders, and links to them: never walked.
+    static constexpr int HiddenSystemFolder = Hidden | System | Directory;
+    static constexpr int HiddenSystemFolderLink = HiddenSystemFolder | ReparsePoint;
 
     // What identifies a folder however it is reached (through links, or under
     // another path): device and inode on POSIX, volume serial number and file
@@ -85,14 +92,14 @@ public:
     // separator. Throws Failure when the folder cannot be searched.
     virtual QStringList findFiles(const QString& folder, const QString& pattern) = 0;
 
-    // The folder lookup. Throws Failure (70, 76 or other) when the path does
+    // The folder lookup. Throws Failure (any code) when the path does
     // not name a folder that can be looked up.
     virtual FolderInfo lookupFolder(const QString& path) = 0;
 
     // Lists the subfolders of a folder (links to folders and dot-folders
     // included, "." and ".." not), calling visit with each name; POSIX in
     // natural order, Windows in the file system's order. A listing failure is
-    // thrown as Failure (70, 76 or other) after the names read before it were
+    // thrown as Failure (any code) after the names read before it were
     // visited. Whatever visit throws passes through.
     virtual void forEachSubFolder(const QString& path,
                                   const std::function<void(const QString& name)>& visit) = 0;

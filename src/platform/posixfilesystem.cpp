@@ -20,10 +20,10 @@ int failureCode(int error)
     switch (error) {
         case EACCES:
         case EPERM:
-            return 70;
+            return Failure::PermissionDenied;
         case ENOENT:
         case ENOTDIR:
-            return 76;
+            return Failure::PathNotFound;
         default:
             return 0;
     }

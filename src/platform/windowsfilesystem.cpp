@@ -7,6 +7,19 @@
 
 namespace {
 
+int failureCode(Win32Files::Error::Kind kind)
+{
+    switch (kind) {
+        case Win32Files::Error::Kind::PermissionDenied:
+            return Failure::PermissionDenied;
+        case Win32Files::Error::Kind::PathNotFound:
+            return Failure::PathNotFound;
+        case Win32Files::Error::Kind::Other:
+            break;
+    }
+    return 0;
+}
+
 // A failure of the Win32 layer as the program's Failure, with its code.
 template<class Call>
 auto guarded(Call call) -> decltype(call())
@@ -14,7 +27,7 @@ auto guarded(Call call) -> decltype(call())
     try {
         return call();
     } catch (const Win32Files::Error& error) {
-        throw Failure(QString::fromStdWString(error.description()), error.failureCode());
+        throw Failure(QString::fromStdWString(error.description()), failureCode(error.kind()));
     }
 }
 

@@ -275,5 +275,5 @@ void InsertionEngine::restoreIdle(Run& run)
 {
     run.guard.run(216, [&] { m_host.setPointer(DefaultPointer); });
     run.guard.run(218, [&] { m_host.setProgressValue(0); });
-    run.guard.run(220, [&] { m_host.setProgressText(QStringLiteral("Progress Bar")); });
+    run.guard.run(220, [&] { m_host.setProgressText(progressIdleText()); });
 }

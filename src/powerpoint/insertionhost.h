@@ -15,6 +15,13 @@ enum class PlacementMode
     XPerSlide,       // Option3
 };
 
+// The progress bar's text while no run goes on: the window starts with it and
+// each run ends with it.
+inline QString progressIdleText()
+{
+    return QStringLiteral("Progress Bar");
+}
+
 // What the insertion engine needs of the main window, so the engine runs
 // without widgets: the placement options, the window pointer, the progress bar,
 // the event pump, the Picture list and the dialogs.

@@ -46,7 +46,7 @@ void Samples::BuildSampleList()
     } catch (const Failure& failure) {
         // A folder that is not there yields no names, as the directory search
         // of the runtime does; any other failure is the caller's to report.
-        if (failure.code() != 76)
+        if (failure.code() != Failure::PathNotFound)
             throw;
     }
     QStringList paths;

@@ -113,12 +113,12 @@ Error::Error(unsigned long code)
 {
 }
 
-int Error::failureCode() const
+Error::Kind Error::kind() const
 {
     switch (m_code) {
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
-            return 70;
+            return Kind::PermissionDenied;
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
@@ -126,9 +126,9 @@ int Error::failureCode() const
         case ERROR_BAD_NET_NAME:
         case ERROR_DIRECTORY:
         case ERROR_NOT_READY:
-            return 76;
+            return Kind::PathNotFound;
         default:
-            return 0;
+            return Kind::Other;
     }
 }
 

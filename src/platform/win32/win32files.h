@@ -20,8 +20,14 @@ public:
 
     unsigned long code() const { return m_code; }
     const std::wstring& description() const { return m_description; }
-    // 70 permission denied, 76 path not found, 0 anything else.
-    int failureCode() const;
+    // The failure kinds that callers tell apart.
+    enum class Kind
+    {
+        Other,
+        PermissionDenied,
+        PathNotFound,
+    };
+    Kind kind() const;
 
 private:
     unsigned long m_code;

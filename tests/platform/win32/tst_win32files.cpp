@@ -81,14 +81,22 @@ std::wstring joined(std::vector<std::wstring> names)
     return text;
 }
 
-// A call's result, or "failure N" with the failure kind it throws.
+// A call's result, or the failure kind it throws.
 template<class Call>
 std::wstring outcome(Call call)
 {
     try {
         return call();
     } catch (const Win32Files::Error& error) {
-        return L"failure " + std::to_wstring(error.failureCode());
+        switch (error.kind()) {
+            case Win32Files::Error::Kind::PermissionDenied:
+                return std::wstring(L"failure permission denied");
+            case Win32Files::Error::Kind::PathNotFound:
+                return std::wstring(L"failure path not found");
+            case Win32Files::Error::Kind::Other:
+                break;
+        }
+        return std::wstring(L"failure other");
     }
 }
 
@@ -146,7 +154,10 @@ void directorySearch(const TempTree& tree)
         { "folder given with a trailing separator", tree.root() + L"\\", L"*.png", L"c.png" },
         { "*.* lists every file", tree.root(), L"*.*", L"a.jpg b.JPG c.png locked.jpg" },
         { "no match is an empty list", tree.root(), L"*.gif", L"" },
-        { "missing folder is path not found", tree.path(L"none"), L"*.jpg", L"failure 76" },
+        { "missing folder is path not found",
+          tree.path(L"none"),
+          L"*.jpg",
+          L"failure path not found" },
     };
     for (const Row& row : rows)
         check(std::string("find files: ") + row.name,
@@ -165,7 +176,7 @@ void folders(const TempTree& tree)
               Win32Files::forEachSubFolder(tree.path(L"none"), [](const std::wstring&) {});
               return std::wstring(L"listed");
           }),
-          L"failure 76");
+          L"failure path not found");
 
     const auto describe = [](const Win32Files::FolderInfo& info) {
         return std::to_wstring(info.attributes) + (info.isRoot ? L" root" : L" not root");
@@ -180,10 +191,10 @@ void folders(const TempTree& tree)
           L"root");
     check("a file is no folder",
           outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"a.jpg"))); }),
-          L"failure 76");
+          L"failure path not found");
     check("missing folder",
           outcome([&] { return describe(Win32Files::lookupFolder(tree.path(L"none"))); }),
-          L"failure 76");
+          L"failure path not found");
 
     // The same folder reached by two spellings has one identity; another
     // folder has another.
