@@ -103,7 +103,8 @@ public:
 class CollectingHost : public AddFolderCommand::Host
 {
 public:
-    void setMousePointer(int) override {}
+    int pointer() const override { return DefaultPointer; }
+    void setPointer(int) override {}
     void appendPaths(const QStringList& paths) override { gathered.append(paths); }
     QStringList gathered;
 };

@@ -357,7 +357,8 @@ class FolderImportHost : public AddFolderCommand::Host
 {
 public:
     explicit FolderImportHost(Form1& form) : m_form(form) {}
-    void setMousePointer(int value) override { m_form.SetMousePointer(value); }
+    int pointer() const override { return m_form.MousePointer(); }
+    void setPointer(int value) override { m_form.SetMousePointer(value); }
     void appendPaths(const QStringList& paths) override { m_form.pictureList().AppendPaths(paths); }
 
 private:

@@ -23,6 +23,30 @@ bool isSystemFolder(int attributes)
            attributes == FileSystem::HiddenSystemFolderLink;
 }
 
+// Runs a step of the gathering under the caller's guard, or plainly, where a
+// failed step is passed over without a report; either way false when it failed.
+template<typename Body>
+bool runStep(StepGuard* guard, int step, Body&& body)
+{
+    if (guard)
+        return guard->run(step, std::forward<Body>(body));
+    try {
+        body();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A test step: as under the guard, a test that fails counts as passed.
+template<typename Condition>
+bool testStep(StepGuard* guard, int step, Condition&& condition)
+{
+    bool result = true;
+    runStep(guard, step, [&] { result = condition(); });
+    return result;
+}
+
 } // namespace
 
 // What one walk has learnt: the folders it has entered (by identity) and the
@@ -194,6 +218,36 @@ QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString
             found.append({ name, *attributes });
     }
     return found;
+}
+
+QStringList AddFolder::gatherFiles(const QString& folder, const QString& pattern, StepGuard* guard)
+{
+    const QString separator = PathSeparator(m_syntax);
+    QStringList folders;
+    runStep(guard, 114, [&] { folders = QStringList{ folder + separator }; });
+    runStep(guard, 116, [&] { GetSubDirectories2016(folders, true); });
+
+    QStringList gathered;
+    for (const QString& entry : std::as_const(folders)) {
+        QString current = entry;
+        runStep(guard, 120, [&] { current.chop(1); });
+        QList<FoundFile> files;
+        runStep(guard, 122, [&] { files = filesInFolderWithAttributes(current, pattern); });
+        for (const FoundFile& file : std::as_const(files)) {
+            if (testStep(guard, 126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
+                continue;
+            QString path;
+            runStep(guard, 128, [&] { path = current + separator + file.name; });
+            runStep(guard, 132, [&] {
+                // The open test of each name, just now, read its attribute
+                // value too, so the file is neither tested nor queried again.
+                if (file.attributes == FileSystem::HiddenArchiveFile)
+                    return;
+                gathered.append(NormalizePath(path, m_syntax));
+            });
+        }
+    }
+    return gathered;
 }
 
 bool AddFolder::IsExistingFile(const QString& path)

@@ -9,6 +9,7 @@
 
 class Dialogs;
 class FileSystem;
+class StepGuard;
 
 // Module AddFolder: the folder picker, the directory walker, the file listing
 // and the open test that turn a chosen or dropped folder into files.
@@ -58,6 +59,19 @@ public:
     // GetFilesInFolder for callers that go on to ask each file's attribute
     // value: one query per file answers both, where the platform allows.
     QList<FoundFile> filesInFolderWithAttributes(const QString& folder, const QString& pattern);
+
+    // The files of folder and of all its subfolders that match pattern, as
+    // the add-folder command and a dropped folder gather them: full paths
+    // after NormalizePath, the folder's own files first, then each
+    // subfolder's in walk order, each folder's in the order of its search.
+    // Names that begin with "~" and files whose attribute value is exactly
+    // FileSystem::HiddenArchiveFile are left out. Under a guard every step is
+    // run and reported as the add-folder command numbers it (114 to 132);
+    // without one, a folder whose files cannot be searched adds nothing and
+    // the others still do.
+    QStringList gatherFiles(const QString& folder,
+                            const QString& pattern,
+                            StepGuard* guard = nullptr);
 
     // True when path opens as an existing file. Never fails.
     bool IsExistingFile(const QString& path);

@@ -4,7 +4,6 @@
 #include "core/settingsstore.h"
 #include "core/stepguard.h"
 #include "platform/dialogs.h"
-#include "platform/filesystem.h"
 
 namespace {
 
@@ -54,9 +53,9 @@ void AddFolderCommand::PushButton4_Click()
     guard.run(333, [&] { m_lastFolder = folder; });
     guard.run(334, [&] { m_settings.SaveSetting(LastFolderKey, m_lastFolder); });
 
-    guard.run(112, [&] { m_host.setMousePointer(BusyPointer); });
+    guard.run(112, [&] { m_host.setPointer(BusyPointer); });
     gather(guard, folder, extension);
-    guard.run(136, [&] { m_host.setMousePointer(DefaultPointer); });
+    guard.run(136, [&] { m_host.setPointer(DefaultPointer); });
 }
 
 void AddFolderCommand::AddFolderFiles(const QString& folder, const QString& extension)
@@ -67,34 +66,9 @@ void AddFolderCommand::AddFolderFiles(const QString& folder, const QString& exte
 
 void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QString& extension)
 {
-    const QString separator = PathSeparator(m_syntax);
-    const QString pattern = QStringLiteral("*.") + extension;
-
-    QStringList folders;
-    guard.run(114, [&] { folders = QStringList{ folder + separator }; });
-    guard.run(116, [&] { m_addFolder.GetSubDirectories2016(folders, true); });
-
+    const QStringList gathered =
+      m_addFolder.gatherFiles(folder, QStringLiteral("*.") + extension, &guard);
     // No events run while the files are gathered, so the list takes them in
     // one batch at the end.
-    QStringList gathered;
-    for (const QString& entry : std::as_const(folders)) {
-        QString current = entry;
-        guard.run(120, [&] { current.chop(1); });
-        QList<AddFolder::FoundFile> files;
-        guard.run(122, [&] { files = m_addFolder.filesInFolderWithAttributes(current, pattern); });
-        for (const AddFolder::FoundFile& file : std::as_const(files)) {
-            if (guard.test(126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
-                continue;
-            QString path;
-            guard.run(128, [&] { path = current + separator + file.name; });
-            guard.run(132, [&] {
-                // The open test of each name, just now, read its attribute
-                // value too, so the file is neither tested nor queried again.
-                if (file.attributes == FileSystem::HiddenArchiveFile)
-                    return;
-                gathered.append(NormalizePath(path, m_syntax));
-            });
-        }
-    }
     guard.run(132, [&] { m_host.appendPaths(gathered); });
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "addfolder.h"
-#include "core/pointervalue.h"
+#include "core/windowpointer.h"
 
 class Dialogs;
 class FileSystem;
@@ -17,13 +17,11 @@ class StepGuard;
 class AddFolderCommand
 {
 public:
-    // What the command needs of the main window.
-    class Host
+    // What the command needs of the main window: its pointer, busy during
+    // the walk, and its list.
+    class Host : public WindowPointer
     {
     public:
-        virtual ~Host() = default;
-        // The window pointer: 11 (busy) during the walk, 0 afterwards.
-        virtual void setMousePointer(int value) = 0;
         // Appends to the end of the picture list, in order.
         virtual void appendPaths(const QStringList& paths) = 0;
     };

@@ -60,36 +60,8 @@ void DropImport::dropPaths(const QStringList& paths)
     for (const QString& path : paths) {
         const std::optional<int> attributes = m_fileSystem.attributes(path);
         if (attributes && (*attributes & FileSystem::Directory) != 0)
-            m_list.AppendPaths(gatherFolder(path));
+            m_list.AppendPaths(m_addFolder.gatherFiles(path, QStringLiteral("*.*")));
         else
             m_list.AppendPath(path);
     }
-}
-
-QStringList DropImport::gatherFolder(const QString& folder)
-{
-    const QString separator = PathSeparator(m_syntax);
-    QStringList folders{ folder + separator };
-    m_addFolder.GetSubDirectories2016(folders, true);
-
-    QStringList gathered;
-    for (QString current : std::as_const(folders)) {
-        current.chop(1);
-        QList<AddFolder::FoundFile> files;
-        try {
-            files = m_addFolder.filesInFolderWithAttributes(current, QStringLiteral("*.*"));
-        } catch (...) {
-            // A folder that can no longer be searched adds nothing; the others
-            // still do.
-            continue;
-        }
-        for (const AddFolder::FoundFile& file : std::as_const(files)) {
-            // The open test of each name read its attribute value too.
-            if (file.name.startsWith(QLatin1Char('~')) ||
-                file.attributes == FileSystem::HiddenArchiveFile)
-                continue;
-            gathered.append(NormalizePath(current + separator + file.name, m_syntax));
-        }
-    }
-    return gathered;
 }

@@ -34,8 +34,6 @@ public:
     void dropPaths(const QStringList& paths);
 
 private:
-    QStringList gatherFolder(const QString& folder);
-
     PictureList& m_list;
     FileSystem& m_fileSystem;
     AddFolder m_addFolder;

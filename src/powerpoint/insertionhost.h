@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/pointervalue.h"
+#include "core/windowpointer.h"
 
 class Dialogs;
 class PictureList;
@@ -23,18 +23,13 @@ inline QString progressIdleText()
 }
 
 // What the insertion engine needs of the main window, so the engine runs
-// without widgets: the placement options, the window pointer, the progress bar,
-// the event pump, the Picture list and the dialogs.
-class InsertionHost
+// without widgets: the window pointer, the placement options, the progress
+// bar, the event pump, the Picture list and the dialogs.
+class InsertionHost : public WindowPointer
 {
 public:
-    virtual ~InsertionHost() = default;
-
     // The option button selected now.
     virtual PlacementMode placement() const = 0;
-    // The window's pointer value (0 default, 11 busy, 99 hand).
-    virtual int pointer() const = 0;
-    virtual void setPointer(int value) = 0;
     // The progress bar's value (0 to 100) and its text.
     virtual void setProgressValue(int value) = 0;
     virtual void setProgressText(const QString& text) = 0;

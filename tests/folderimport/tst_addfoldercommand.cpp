@@ -16,14 +16,15 @@ namespace {
 class RecordingHost : public AddFolderCommand::Host
 {
 public:
-    void setMousePointer(int value) override
+    int pointer() const override { return current; }
+    void setPointer(int value) override
     {
-        pointer = value;
+        current = value;
         pointers.append(value);
     }
     void appendPaths(const QStringList& paths) override { list.append(paths); }
 
-    int pointer = 0;
+    int current = 0;
     QList<int> pointers;
     QStringList list;
 };
@@ -218,7 +219,7 @@ void TestAddFolderCommand::busyPointerDuringTheWalk()
       m_dialogs,
       *m_settings,
       *m_fs,
-      [&] { seenByEvents.append(m_host.pointer); },
+      [&] { seenByEvents.append(m_host.pointer()); },
       PathSyntax::Windows);
     command.PushButton4_Click();
     QVERIFY(!seenByEvents.isEmpty());
