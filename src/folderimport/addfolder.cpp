@@ -53,6 +53,7 @@ bool testStep(StepGuard* guard, int step, Condition&& condition)
 // lookups it has made, so the level above need not repeat them.
 struct AddFolder::Walk
 {
+    FileSystem::Walk& fileSystem;
     QSet<FileSystem::FolderId> entered;
     QHash<QString, FileSystem::FolderInfo> lookedUp;
 };
@@ -88,7 +89,15 @@ QString AddFolder::BrowseForFolder(const QString& title, const QString& startFol
 
 void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
 {
-    Walk walk;
+    const std::unique_ptr<FileSystem::Walk> walk = m_fileSystem.startWalk();
+    GetSubDirectories2016(folders, recurse, *walk);
+}
+
+void AddFolder::GetSubDirectories2016(QStringList& folders,
+                                      bool recurse,
+                                      FileSystem::Walk& fileSystemWalk)
+{
+    Walk walk{ fileSystemWalk, {}, {} };
     walkLevel(folders, recurse, walk);
 }
 
@@ -107,7 +116,7 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
         std::optional<FileSystem::FolderInfo> info;
         std::exception_ptr lookupFailure;
         try {
-            info = m_fileSystem.lookupFolder(folder);
+            info = walk.fileSystem.lookupFolder(folder);
         } catch (...) {
             lookupFailure = std::current_exception();
         }
@@ -138,7 +147,7 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
         }
 
         try {
-            m_fileSystem.forEachSubFolder(folder, [&](const QString& name) {
+            walk.fileSystem.forEachSubFolder(folder, [&](const QString& name) {
                 pumpEvents();
                 if (m_fileSystem.nativeLength(name) > m_fileSystem.maxNameLength())
                     return;
@@ -175,7 +184,7 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
         guard.run(156, [&] { pumpEvents(); });
         const bool take = guard.test(158, [&] {
             const FileSystem::FolderInfo info =
-              isKnown ? known.value() : m_fileSystem.lookupFolder(folder);
+              isKnown ? known.value() : walk.fileSystem.lookupFolder(folder);
             return info.isRoot || !isSystemFolder(info.attributes);
         });
         if (take)
@@ -204,9 +213,17 @@ QStringList AddFolder::GetFilesInFolder(const QString& folder, const QString& pa
 QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString& folder,
                                                                    const QString& pattern)
 {
+    FileSystem::Walk plain(m_fileSystem);
+    return filesInFolderWithAttributes(folder, pattern, plain);
+}
+
+QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString& folder,
+                                                                   const QString& pattern,
+                                                                   FileSystem::Walk& walk)
+{
     const QString base = withSeparator(folder);
     QList<FoundFile> found;
-    const QStringList names = m_fileSystem.findFiles(base, pattern);
+    const QStringList names = walk.findFiles(base, pattern);
     for (const QString& name : names) {
         std::optional<int> attributes;
         try {
@@ -223,16 +240,17 @@ QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString
 QStringList AddFolder::gatherFiles(const QString& folder, const QString& pattern, StepGuard* guard)
 {
     const QString separator = PathSeparator(m_syntax);
+    const std::unique_ptr<FileSystem::Walk> walk = m_fileSystem.startWalk();
     QStringList folders;
     runStep(guard, 114, [&] { folders = QStringList{ folder + separator }; });
-    runStep(guard, 116, [&] { GetSubDirectories2016(folders, true); });
+    runStep(guard, 116, [&] { GetSubDirectories2016(folders, true, *walk); });
 
     QStringList gathered;
     for (const QString& entry : std::as_const(folders)) {
         QString current = entry;
         runStep(guard, 120, [&] { current.chop(1); });
         QList<FoundFile> files;
-        runStep(guard, 122, [&] { files = filesInFolderWithAttributes(current, pattern); });
+        runStep(guard, 122, [&] { files = filesInFolderWithAttributes(current, pattern, *walk); });
         for (const FoundFile& file : std::as_const(files)) {
             if (testStep(guard, 126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
                 continue;

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "core/pathhelpers.h"
+#include "platform/filesystem.h"
 
 class Dialogs;
-class FileSystem;
 class StepGuard;
 
 // Module AddFolder: the folder picker, the directory walker, the file listing
@@ -64,6 +64,8 @@ public:
     // the add-folder command and a dropped folder gather them: full paths
     // after NormalizePath, the folder's own files first, then each
     // subfolder's in walk order, each folder's in the order of its search.
+    // The tree is walked once: the subfolders are found and the files
+    // searched in one walk of the file system.
     // Names that begin with "~" and files whose attribute value is exactly
     // FileSystem::HiddenArchiveFile are left out. Under a guard every step is
     // run and reported as the add-folder command numbers it (114 to 132);
@@ -83,6 +85,13 @@ public:
     static bool HasInvalidChars(const QString& folderName, PathSyntax syntax = NativePathSyntax);
 
 private:
+    // GetSubDirectories2016 and filesInFolderWithAttributes as parts of one
+    // longer walk, which may keep what it reads.
+    void GetSubDirectories2016(QStringList& folders, bool recurse, FileSystem::Walk& walk);
+    QList<FoundFile> filesInFolderWithAttributes(const QString& folder,
+                                                 const QString& pattern,
+                                                 FileSystem::Walk& walk);
+
     struct Walk;
     void walkLevel(QStringList& folders, bool recurse, Walk& walk);
     void pumpEvents();

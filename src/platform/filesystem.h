@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The file-system queries the program needs, with the platform's own rules.
@@ -103,6 +104,41 @@ public:
     // visited. Whatever visit throws passes through.
     virtual void forEachSubFolder(const QString& path,
                                   const std::function<void(const QString& name)>& visit) = 0;
+
+    // One walk over a folder tree through the calls of this object: folders
+    // are looked up and listed for their subfolders, then searched for their
+    // files. A walk may keep what the listing of a folder read, for the one
+    // search of that folder that follows, so that it reads each folder once;
+    // what it keeps goes with it. Each call means what the file system's call
+    // of the same name means. This walk keeps nothing and passes every call
+    // on; a platform whose folder reads cost enough returns its own from
+    // startWalk().
+    class Walk
+    {
+    public:
+        explicit Walk(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
+        virtual ~Walk() = default;
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+        virtual FolderInfo lookupFolder(const QString& path)
+        {
+            return m_fileSystem.lookupFolder(path);
+        }
+        virtual void forEachSubFolder(const QString& path,
+                                      const std::function<void(const QString& name)>& visit)
+        {
+            m_fileSystem.forEachSubFolder(path, visit);
+        }
+        virtual QStringList findFiles(const QString& folder, const QString& pattern)
+        {
+            return m_fileSystem.findFiles(folder, pattern);
+        }
+
+    private:
+        FileSystem& m_fileSystem;
+    };
+    virtual std::unique_ptr<Walk> startWalk() { return std::make_unique<Walk>(*this); }
 
     // Length limits, in the units the platform counts (nativeLength): a folder
     // path is listed only up to maxPathLength, a subfolder is taken only when

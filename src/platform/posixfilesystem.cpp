@@ -189,18 +189,11 @@ PosixFileSystem::FolderId folderIdOf(const struct stat& st)
     return { quint64(st.st_dev), quint64(st.st_ino) };
 }
 
-// Whether a time of an entry lies far enough in the past that a change made
-// now would give the entry a different time. A file system counts time in
-// ticks of its own clock (the kernel's tick, up to 10 ms; whole seconds, two
-// on FAT, where a time has no fraction), and two changes within one tick leave
-// the same time.
-bool settled(const timespec& time, const timespec& now)
+timespec systemClock()
 {
-    constexpr qint64 FineTickNs = 100'000'000;
-    constexpr qint64 CoarseTickNs = 3'000'000'000;
-    const qint64 age = (qint64(now.tv_sec) - qint64(time.tv_sec)) * 1'000'000'000 +
-                       (qint64(now.tv_nsec) - qint64(time.tv_nsec));
-    return age > (time.tv_nsec != 0 ? FineTickNs : CoarseTickNs);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
 }
 
 // What a kept listing counts against the limit: its key, its names and about
@@ -212,6 +205,11 @@ qsizetype keptBytes(const QString& key, const QByteArray& files)
 }
 
 } // namespace
+
+PosixFileSystem::PosixFileSystem(Clock clock)
+  : m_clock(clock ? std::move(clock) : Clock(systemClock))
+{
+}
 
 bool PosixFileSystem::openExisting(const QString& path)
 {
@@ -250,16 +248,6 @@ std::optional<int> PosixFileSystem::existingFileAttributes(const QString& path)
 QStringList PosixFileSystem::findFiles(const QString& folder, const QString& pattern)
 {
     MatchingNames names(pattern);
-    if (const std::optional<QByteArray> kept = takeKeptListing(folder)) {
-        const char* name = kept->constData();
-        const char* const end = name + kept->size();
-        while (name < end) {
-            const qsizetype size = qsizetype(std::strlen(name));
-            names.offer(name, size);
-            name += size + 1;
-        }
-        return names.sorted();
-    }
     DirectoryStream stream(folder);
     // A listing that breaks off gives the names read so far.
     while (const struct dirent* entry = stream.next()) {
@@ -269,11 +257,9 @@ QStringList PosixFileSystem::findFiles(const QString& folder, const QString& pat
     return names.sorted();
 }
 
-FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
+FileSystem::FolderInfo PosixFileSystem::lookUp(const QString& path, struct stat& target)
 {
     struct stat linkStat
-    {};
-    struct stat target
     {};
     if (path.isEmpty())
         throwErrno(ENOENT);
@@ -288,69 +274,144 @@ FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
     info.attributes = attributeValue(path, linkStat, target);
     info.id = folderIdOf(target);
     info.isRoot = info.id == rootId();
-    // A folder changed moments ago may change again within the same tick of
-    // the file system's clock, leaving its times as they were: its listing is
-    // not kept.
-    m_lookedUp.reset();
-    timespec now{};
-    if (::clock_gettime(CLOCK_REALTIME, &now) == 0 && settled(target.st_mtim, now) &&
-        settled(target.st_ctim, now))
-        m_lookedUp = LookedUp{ path, { info.id, target.st_mtim, target.st_ctim } };
     return info;
+}
+
+FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
+{
+    struct stat target
+    {};
+    return lookUp(path, target);
+}
+
+PosixFileSystem::Listing PosixFileSystem::readFolder(const QString& path, bool withFiles)
+{
+    Listing listing;
+    DirectoryStream stream(path);
+    while (const struct dirent* entry = stream.next()) {
+        const qsizetype size = qsizetype(std::strlen(entry->d_name));
+        if (stream.isFolder(entry))
+            listing.folders.append(DecodeFileName(entry->d_name, size));
+        else if (withFiles)
+            listing.files.append(entry->d_name, size + 1);
+    }
+    listing.error = stream.error();
+    SortNaturally(listing.folders);
+    return listing;
 }
 
 void PosixFileSystem::forEachSubFolder(const QString& path,
                                        const std::function<void(const QString& name)>& visit)
 {
+    const Listing listing = readFolder(path, false);
+    for (const QString& name : listing.folders)
+        visit(name);
+    if (listing.error != 0)
+        throwErrno(listing.error);
+}
+
+// Whether a time of an entry lies far enough in the past that a change made
+// now would give the entry a different time. A file system counts time in
+// ticks of its own clock (the kernel's tick, up to 10 ms; whole seconds, two
+// on FAT, where a time has no fraction), and two changes within one tick leave
+// the same time.
+bool PosixFileSystem::settled(const timespec& time) const
+{
+    constexpr qint64 FineTickNs = 100'000'000;
+    constexpr qint64 CoarseTickNs = 3'000'000'000;
+    const timespec now = m_clock();
+    const qint64 age = (qint64(now.tv_sec) - qint64(time.tv_sec)) * 1'000'000'000 +
+                       (qint64(now.tv_nsec) - qint64(time.tv_nsec));
+    return age > (time.tv_nsec != 0 ? FineTickNs : CoarseTickNs);
+}
+
+std::unique_ptr<FileSystem::Walk> PosixFileSystem::startWalk()
+{
+    return std::make_unique<ListingWalk>(*this);
+}
+
+PosixFileSystem::ListingWalk::ListingWalk(PosixFileSystem& fileSystem)
+  : Walk(fileSystem), m_fileSystem(fileSystem)
+{
+}
+
+FileSystem::FolderInfo PosixFileSystem::ListingWalk::lookupFolder(const QString& path)
+{
+    m_lookedUp.reset();
+    struct stat target
+    {};
+    const FolderInfo info = m_fileSystem.lookUp(path, target);
+    if (m_fileSystem.settled(target.st_mtim) && m_fileSystem.settled(target.st_ctim))
+        m_lookedUp = LookedUp{ path, { info.id, target.st_mtim, target.st_ctim } };
+    return info;
+}
+
+void PosixFileSystem::ListingWalk::forEachSubFolder(
+  const QString& path,
+  const std::function<void(const QString& name)>& visit)
+{
     std::optional<LookedUp> lookedUp;
     std::swap(lookedUp, m_lookedUp);
-    DirectoryStream stream(path);
-    QStringList names;
-    QByteArray files;
-    while (const struct dirent* entry = stream.next()) {
-        const qsizetype size = qsizetype(std::strlen(entry->d_name));
-        if (stream.isFolder(entry))
-            names.append(DecodeFileName(entry->d_name, size));
-        else
-            files.append(entry->d_name, size + 1);
-    }
-    const int error = stream.error();
     // Only a whole listing of a folder whose stamp was taken before it began
     // can stand in for a later search.
-    if (error == 0 && lookedUp && lookedUp->path == path)
-        keepListing(path, lookedUp->stamp, std::move(files));
-    SortNaturally(names);
-    for (const QString& name : std::as_const(names))
+    const bool keepFiles = lookedUp && lookedUp->path == path;
+    Listing listing = readFolder(path, keepFiles);
+    if (keepFiles && listing.error == 0)
+        keep(path, lookedUp->stamp, std::move(listing.files));
+    for (const QString& name : std::as_const(listing.folders))
         visit(name);
-    if (error != 0)
-        throwErrno(error);
+    if (listing.error != 0)
+        throwErrno(listing.error);
 }
 
-void PosixFileSystem::keepListing(const QString& path, const ChangeStamp& stamp, QByteArray files)
+QStringList PosixFileSystem::ListingWalk::findFiles(const QString& folder, const QString& pattern)
+{
+    const std::optional<QByteArray> kept = take(folder);
+    if (!kept)
+        return m_fileSystem.findFiles(folder, pattern);
+    MatchingNames names(pattern);
+    const char* name = kept->constData();
+    const char* const end = name + kept->size();
+    while (name < end) {
+        const qsizetype size = qsizetype(std::strlen(name));
+        names.offer(name, size);
+        name += size + 1;
+    }
+    return names.sorted();
+}
+
+bool PosixFileSystem::ListingWalk::keeps(const QString& folder) const
+{
+    return m_kept.contains(listingKey(folder));
+}
+
+void PosixFileSystem::ListingWalk::keep(const QString& path,
+                                        const ChangeStamp& stamp,
+                                        QByteArray files)
 {
     const QString key = listingKey(path);
-    const auto old = m_keptListings.constFind(key);
-    if (old != m_keptListings.cend()) {
+    const auto old = m_kept.constFind(key);
+    if (old != m_kept.cend()) {
         m_keptBytes -= keptBytes(key, old->files);
-        m_keptListings.erase(old);
+        m_kept.erase(old);
     }
     const qsizetype bytes = keptBytes(key, files);
-    if (m_keptBytes + bytes > MaxKeptListingBytes)
+    if (m_keptBytes + bytes > MaxKeptBytes)
         return;
     m_keptBytes += bytes;
-    m_keptListings.insert(key, KeptListing{ stamp, std::move(files) });
+    m_kept.insert(key, KeptListing{ stamp, std::move(files) });
 }
 
-std::optional<QByteArray> PosixFileSystem::takeKeptListing(const QString& folder)
+std::optional<QByteArray> PosixFileSystem::ListingWalk::take(const QString& folder)
 {
-    if (m_keptListings.isEmpty())
+    if (m_kept.isEmpty())
         return std::nullopt;
-    const auto kept = m_keptListings.find(listingKey(folder));
-    if (kept == m_keptListings.end())
+    const auto kept = m_kept.find(listingKey(folder));
+    if (kept == m_kept.end())
         return std::nullopt;
     m_keptBytes -= keptBytes(kept.key(), kept->files);
     const KeptListing listing = std::move(kept.value());
-    m_keptListings.erase(kept);
+    m_kept.erase(kept);
     // Used once, and only while the folder is the one listed and has not
     // changed since: a file added, removed or renamed since, or new
     // permissions, change its times.
@@ -365,8 +426,7 @@ std::optional<QByteArray> PosixFileSystem::takeKeptListing(const QString& folder
 
 FileSystem::FolderId PosixFileSystem::rootId()
 {
-    // "/" stays the same folder for the whole run; asking once spares a
-    // query per folder walked.
+    // Asking once spares a query per folder walked.
     if (!m_rootId) {
         struct stat root
         {};

@@ -3,22 +3,23 @@
 #include <QByteArray>
 #include <QHash>
 #include <ctime>
+#include <functional>
 
 #include "filesystem.h"
 
 // POSIX rules: attributes built from lstat()/stat() (a dot-name is hidden, a
 // link is a reparse point), the open test with stat() (true for a regular
-// file), names and subfolders in natural order, "/" as the one root.
-//
-// A walk lists every folder for its subfolders and then searches the same
-// folders for files. Reading a folder costs several system calls, so the
-// listing keeps the names of the folder's other entries, and the next search
-// of that folder takes them instead of reading it again, provided a stat()
-// shows the folder unchanged since it was looked up before the listing. Not
-// for use from more than one thread.
+// file), names and subfolders in natural order, "/" as the one root. Its own
+// calls keep nothing between them; a walk keeps folder listings (ListingWalk).
 class PosixFileSystem : public FileSystem
 {
 public:
+    // The wall clock that file times are stamped by (CLOCK_REALTIME).
+    using Clock = std::function<timespec()>;
+
+    // An empty clock means the system's.
+    explicit PosixFileSystem(Clock clock = {});
+
     bool hasModificationTime(const QString& path) override;
     std::optional<int> attributes(const QString& path) override;
     bool openExisting(const QString& path) override;
@@ -31,9 +32,8 @@ public:
     int maxNameLength() const override;
     qsizetype nativeLength(const QString& text) const override;
 
-    // What the kept listings may take at most, in bytes of names, keys and
-    // bookkeeping; beyond it folders are read again when searched.
-    static constexpr qsizetype MaxKeptListingBytes = 16 * 1024 * 1024;
+    // A ListingWalk.
+    std::unique_ptr<Walk> startWalk() override;
 
 private:
     // Which folder a stat() reached and when its entries or its permissions
@@ -45,26 +45,74 @@ private:
         timespec changed{};
         bool operator==(const ChangeStamp& other) const;
     };
-    struct KeptListing
+
+public:
+    // Reading a folder costs several system calls, and a walk lists every
+    // folder for its subfolders before it searches the same folder for files.
+    // So a listing of the folder the walk looked up just before keeps the
+    // names of the folder's other entries, and the next search of that folder
+    // takes them instead of reading it again, provided a stat() shows the
+    // folder unchanged since the lookup. A folder changed moments ago (by the
+    // clock) may change again within the same tick of the file system's
+    // clock, leaving its times as they were: its listing is not kept. Not for
+    // use from more than one thread.
+    class ListingWalk : public Walk
     {
-        ChangeStamp stamp;
-        // The names of the entries that are not folders, each ended by a NUL.
-        QByteArray files;
-    };
-    struct LookedUp
-    {
-        QString path;
-        ChangeStamp stamp;
+    public:
+        explicit ListingWalk(PosixFileSystem& fileSystem);
+
+        FolderInfo lookupFolder(const QString& path) override;
+        void forEachSubFolder(const QString& path,
+                              const std::function<void(const QString& name)>& visit) override;
+        QStringList findFiles(const QString& folder, const QString& pattern) override;
+
+        // Whether a listing of folder is kept for its next search.
+        bool keeps(const QString& folder) const;
+
+        // What the kept listings may take at most, in bytes of names, keys and
+        // bookkeeping; beyond it folders are read again when searched.
+        static constexpr qsizetype MaxKeptBytes = 16 * 1024 * 1024;
+
+    private:
+        struct KeptListing
+        {
+            ChangeStamp stamp;
+            // The names of the entries that are not folders, each ended by a NUL.
+            QByteArray files;
+        };
+        struct LookedUp
+        {
+            QString path;
+            ChangeStamp stamp;
+        };
+
+        void keep(const QString& path, const ChangeStamp& stamp, QByteArray files);
+        std::optional<QByteArray> take(const QString& folder);
+
+        PosixFileSystem& m_fileSystem;
+        // The last folder looked up: a listing of the same path that follows
+        // is kept under its stamp, taken before the listing began.
+        std::optional<LookedUp> m_lookedUp;
+        QHash<QString, KeptListing> m_kept;
+        qsizetype m_keptBytes = 0;
     };
 
+private:
+    // A folder's entries as one read gives them.
+    struct Listing
+    {
+        QStringList folders; // in natural order
+        QByteArray files;    // names ended by a NUL, when asked for
+        int error = 0;       // non-zero when the read broke off
+    };
+
+    // The folder lookup, with the stat() of the folder it reached.
+    FolderInfo lookUp(const QString& path, struct stat& target);
+    static Listing readFolder(const QString& path, bool withFiles);
+    bool settled(const timespec& time) const;
     FolderId rootId();
-    void keepListing(const QString& path, const ChangeStamp& stamp, QByteArray files);
-    std::optional<QByteArray> takeKeptListing(const QString& folder);
 
+    Clock m_clock;
+    // "/" stays the same folder for the whole run.
     std::optional<FolderId> m_rootId;
-    // The last folder looked up: a listing of the same path that follows is
-    // kept under its stamp, taken before the listing began.
-    std::optional<LookedUp> m_lookedUp;
-    QHash<QString, KeptListing> m_keptListings;
-    qsizetype m_keptBytes = 0;
 };

@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QTest>
 #include <cstdio>
 #include <fcntl.h>
@@ -52,14 +53,51 @@ enum class Change
     FileBecameFolder
 };
 
-// A walk looks a folder up and lists it; its search comes later. The folder
-// is left alone long enough first that its times have settled and the
-// listing is kept, so the search has to notice the change on its own.
-void listLikeAWalk(PosixFileSystem& fs, const QString& folder)
+bool later(const timespec& a, const timespec& b)
 {
-    QTest::qWait(250);
-    fs.lookupFolder(folder);
-    fs.forEachSubFolder(folder, [](const QString&) {});
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The later of a folder's two change times, which both decide whether its
+// listing is kept.
+timespec changeTime(const QByteArray& folder)
+{
+    struct stat st
+    {};
+    if (::stat(folder.constData(), &st) != 0)
+        return {};
+    return later(st.st_ctim, st.st_mtim) ? st.st_ctim : st.st_mtim;
+}
+
+timespec plusMs(timespec time, qint64 ms)
+{
+    const qint64 ns = qint64(time.tv_nsec) + ms * 1'000'000;
+    time.tv_sec += ns / 1'000'000'000;
+    time.tv_nsec = ns % 1'000'000'000;
+    return time;
+}
+
+// Waits until a change made to the folder now would give it new times: the
+// kernel stamps a change with its coarse wall clock, so once that clock has
+// passed the folder's times, every change shows. Takes one tick at most.
+bool waitUntilChangesShow(const QByteArray& folder)
+{
+    const timespec stamp = changeTime(folder);
+    const QDeadlineTimer deadline(5000);
+    timespec now{};
+    do {
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (later(now, stamp))
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+// A walk looks a folder up and lists it; its search comes later.
+void listLikeAWalk(FileSystem::Walk& walk, const QString& folder)
+{
+    walk.lookupFolder(folder);
+    walk.forEachSubFolder(folder, [](const QString&) {});
 }
 
 } // namespace
@@ -84,6 +122,8 @@ private Q_SLOTS:
     void searchAfterListingSeesChanges_data();
     void searchAfterListingSeesChanges();
     void searchAfterListingSeesNewPermissions();
+    void keptListings_data();
+    void keptListings();
     void failures_data();
     void failures();
     void permissionDenied();
@@ -97,8 +137,18 @@ private:
     void makeFolder(const QByteArray& relative) { QVERIFY(m_tree->folder(relative)); }
     void makeFile(const QByteArray& relative) { QVERIFY(m_tree->file(relative)); }
 
+    // The folder is left alone long enough, by the file system's clock, that
+    // its listing is kept, and by the test's own, that a change shows.
+    void settle(const QByteArray& relative)
+    {
+        m_now = plusMs(changeTime(at(relative)), 1000);
+        QVERIFY(waitUntilChangesShow(at(relative)));
+    }
+
     std::unique_ptr<RawTree> m_tree;
-    PosixFileSystem m_fs;
+    // What the file system takes for the wall clock's time.
+    timespec m_now{};
+    PosixFileSystem m_fs{ [this] { return m_now; } };
 };
 
 void TestPosixFileSystem::init()
@@ -253,7 +303,10 @@ void TestPosixFileSystem::searchAfterListingSeesChanges()
     makeFolder("walked/sub");
     makeFile("walked/a.jpg");
     makeFile("walked/b.jpg");
-    listLikeAWalk(m_fs, path("walked/"));
+    settle("walked");
+    PosixFileSystem::ListingWalk walk(m_fs);
+    listLikeAWalk(walk, path("walked/"));
+    QVERIFY(walk.keeps(path("walked/")));
 
     switch (change) {
         case Change::None:
@@ -273,24 +326,72 @@ void TestPosixFileSystem::searchAfterListingSeesChanges()
             makeFolder("walked/b.jpg");
             break;
     }
-    QCOMPARE(m_fs.findFiles(path("walked/"), u"*.jpg"_qs), names);
+    QCOMPARE(walk.findFiles(path("walked/"), u"*.jpg"_qs), names);
     // A listing stands in for one search only; the next one reads the folder.
-    QCOMPARE(m_fs.findFiles(path("walked/"), u"*.jpg"_qs), names);
+    QVERIFY(!walk.keeps(path("walked/")));
+    QCOMPARE(walk.findFiles(path("walked/"), u"*.jpg"_qs), names);
 }
 
 void TestPosixFileSystem::searchAfterListingSeesNewPermissions()
 {
     makeFolder("walked");
     makeFile("walked/a.jpg");
-    listLikeAWalk(m_fs, path("walked/"));
+    settle("walked");
+    PosixFileSystem::ListingWalk walk(m_fs);
+    listLikeAWalk(walk, path("walked/"));
+    QVERIFY(walk.keeps(path("walked/")));
     ::chmod(at("walked").constData(), 0);
     int search = -1;
     {
         Unprivileged user;
-        search = failureCodeOf([&] { m_fs.findFiles(path("walked/"), u"*.*"_qs); });
+        search = failureCodeOf([&] { walk.findFiles(path("walked/"), u"*.*"_qs); });
     }
     ::chmod(at("walked").constData(), 0755);
     QCOMPARE(search, 70);
+}
+
+void TestPosixFileSystem::keptListings_data()
+{
+    QTest::addColumn<QByteArray>("lookedUp");
+    QTest::addColumn<qint64>("clockMs");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("listing after its lookup, folder settled: kept for the search")
+      << QByteArray("walked") << qint64(1000) << true;
+    QTest::newRow("folder changed just now: read again")
+      << QByteArray("walked") << qint64(0) << false;
+    QTest::newRow("folder changed within a tick of the file system's clock: read again")
+      << QByteArray("walked") << qint64(100) << false;
+    QTest::newRow("folder changed just over a tick ago: kept")
+      << QByteArray("walked") << qint64(101) << true;
+    QTest::newRow("listing without a lookup: read again") << QByteArray() << qint64(1000) << false;
+    QTest::newRow("another folder looked up last: read again")
+      << QByteArray("other") << qint64(1000) << false;
+}
+
+void TestPosixFileSystem::keptListings()
+{
+    QFETCH(QByteArray, lookedUp);
+    QFETCH(qint64, clockMs);
+    QFETCH(bool, kept);
+    makeFolder("walked");
+    makeFolder("walked/sub");
+    makeFile("walked/b.jpg");
+    makeFile("walked/a.jpg");
+    makeFolder("other");
+    m_now = plusMs(changeTime(at("walked")), clockMs);
+    const std::unique_ptr<FileSystem::Walk> started = m_fs.startWalk();
+    auto* walk = dynamic_cast<PosixFileSystem::ListingWalk*>(started.get());
+    QVERIFY(walk);
+    if (!lookedUp.isEmpty())
+        walk->lookupFolder(path(lookedUp));
+    QStringList subFolders;
+    walk->forEachSubFolder(path("walked"), [&](const QString& name) { subFolders.append(name); });
+    QCOMPARE(subFolders, QStringList{ u"sub"_qs });
+    QCOMPARE(walk->keeps(path("walked/")), kept);
+    QCOMPARE(walk->findFiles(path("walked/"), u"*.jpg"_qs),
+             (QStringList{ u"a.jpg"_qs, u"b.jpg"_qs }));
+    QVERIFY(!walk->keeps(path("walked")));
 }
 
 void TestPosixFileSystem::failures_data()
