@@ -319,9 +319,16 @@ void Form1::PushButton6_Click()
     });
 }
 
+Samples Form1::samples()
+{
+    return Samples(settings(), fileSystem(), dialogs(), programFolder(), [] {
+        QCoreApplication::processEvents();
+    });
+}
+
 void Form1::BuildSampleList()
 {
-    Samples(settings(), fileSystem(), dialogs(), programFolder()).BuildSampleList();
+    samples().BuildSampleList();
 }
 
 void Form1::CheckPowerPointInstalled()
@@ -384,9 +391,7 @@ void Form1::PushButton7_Click()
 {
     // Not kept out while busy: adding samples during a long command is allowed.
     StepGuard guard(dialogs(), ProcedurePath::PushButton7_Click);
-    guard.run(100, [&] {
-        Samples(settings(), fileSystem(), dialogs(), programFolder()).LoadSampleFiles(*m_list);
-    });
+    guard.run(100, [&] { samples().LoadSampleFiles(*m_list); });
     guard.run(110, [&] { option(2)->setChecked(true); });
 }
 

@@ -22,6 +22,7 @@ class QMimeData;
 class QPushButton;
 class QRadioButton;
 class Reorder;
+class Samples;
 class SettingsStore;
 
 namespace Automation {
@@ -118,6 +119,9 @@ private:
     // the presentation connection land.
     void BuildSampleList();
     void CheckPowerPointInstalled();
+    // The sample pictures, scrambling their list with the window's events
+    // running once per byte.
+    Samples samples();
     void applyBackground(const QColor& color);
 
     Services m_services;

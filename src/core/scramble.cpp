@@ -1,24 +1,20 @@
 #include "scramble.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-void pumpEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
-
 template<typename Combine>
-QByteArray transform(const QByteArray& codes, const QByteArray& key, Combine combine)
+QByteArray transform(const QByteArray& codes,
+                     const QByteArray& key,
+                     const std::function<void()>& pumpEvents,
+                     Combine combine)
 {
     Q_ASSERT(!key.isEmpty());
     QByteArray result;
     result.reserve(codes.size());
     qsizetype keyPosition = 0;
     for (const char code : codes) {
-        pumpEvents();
+        if (pumpEvents)
+            pumpEvents();
         const int c = static_cast<unsigned char>(code);
         const int e = static_cast<unsigned char>(key[keyPosition]);
         keyPosition = (keyPosition + 1) % key.size();
@@ -39,28 +35,35 @@ QByteArray toCodes(const QString& text)
 
 } // namespace
 
-QByteArray ScrambleBytes(const QByteArray& codes, const QByteArray& key)
+QByteArray ScrambleBytes(const QByteArray& codes,
+                         const QByteArray& key,
+                         const std::function<void()>& pumpEvents)
 {
-    return transform(codes, key, [](int c, int e) {
+    return transform(codes, key, pumpEvents, [](int c, int e) {
         const int v = c + e;
         return v > 255 ? v - 255 : v;
     });
 }
 
-QByteArray UnscrambleBytes(const QByteArray& codes, const QByteArray& key)
+QByteArray UnscrambleBytes(const QByteArray& codes,
+                           const QByteArray& key,
+                           const std::function<void()>& pumpEvents)
 {
-    return transform(codes, key, [](int c, int e) {
+    return transform(codes, key, pumpEvents, [](int c, int e) {
         const int v = c - e;
         return v < 1 ? v + 255 : v;
     });
 }
 
-QString ScrambleText(const QString& text, QStringView key)
+QString ScrambleText(const QString& text, const std::function<void()>& pumpEvents, QStringView key)
 {
-    return fromCodes(ScrambleBytes(text.toLocal8Bit(), key.toString().toLocal8Bit()));
+    return fromCodes(ScrambleBytes(text.toLocal8Bit(), key.toString().toLocal8Bit(), pumpEvents));
 }
 
-QString UnscrambleText(const QString& text, QStringView key)
+QString UnscrambleText(const QString& text,
+                       const std::function<void()>& pumpEvents,
+                       QStringView key)
 {
-    return QString::fromLocal8Bit(UnscrambleBytes(toCodes(text), key.toString().toLocal8Bit()));
+    return QString::fromLocal8Bit(
+      UnscrambleBytes(toCodes(text), key.toString().toLocal8Bit(), pumpEvents));
 }

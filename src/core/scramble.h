@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 // The key the sample list is stored under.
 inline constexpr QStringView ScrambleKey = u"tarnwick";
@@ -10,11 +11,19 @@ inline constexpr QStringView ScrambleKey = u"tarnwick";
 // Adds the key's codes to the text's codes, cycling through the key, wrapping
 // past 255 by 255 (so 1..255 map onto 1..255). Works on the text's bytes in the
 // platform's 8-bit encoding (UTF-8 on Linux), so every path survives; the
-// result holds one character per byte (codes 1..255). Lets window events run
-// once per character.
-QString ScrambleText(const QString& text, QStringView key = ScrambleKey);
-QString UnscrambleText(const QString& text, QStringView key = ScrambleKey);
+// result holds one character per byte (codes 1..255). Calls pumpEvents once
+// per byte, so that the window can let its waiting events run.
+QString ScrambleText(const QString& text,
+                     const std::function<void()>& pumpEvents = {},
+                     QStringView key = ScrambleKey);
+QString UnscrambleText(const QString& text,
+                       const std::function<void()>& pumpEvents = {},
+                       QStringView key = ScrambleKey);
 
 // The byte-level rules behind the two above.
-QByteArray ScrambleBytes(const QByteArray& codes, const QByteArray& key);
-QByteArray UnscrambleBytes(const QByteArray& codes, const QByteArray& key);
+QByteArray ScrambleBytes(const QByteArray& codes,
+                         const QByteArray& key,
+                         const std::function<void()>& pumpEvents = {});
+QByteArray UnscrambleBytes(const QByteArray& codes,
+                           const QByteArray& key,
+                           const std::function<void()>& pumpEvents = {});

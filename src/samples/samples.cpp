@@ -25,9 +25,10 @@ const QString Samples::OpenFolderQuestion = QStringLiteral(
 Samples::Samples(SettingsStore& settings,
                  FileSystem& fileSystem,
                  Dialogs& dialogs,
-                 const QString& programFolder)
+                 const QString& programFolder,
+                 std::function<void()> pumpEvents)
   : m_settings(settings), m_fileSystem(fileSystem), m_dialogs(dialogs),
-    m_programFolder(programFolder)
+    m_programFolder(programFolder), m_pumpEvents(std::move(pumpEvents))
 {
 }
 
@@ -53,13 +54,13 @@ void Samples::BuildSampleList()
     paths.reserve(names.size());
     for (const QString& name : names)
         paths.append(folder + name);
-    m_settings.SaveSetting(SnapshotKey, ScrambleText(paths.join(PathJoiner)));
+    m_settings.SaveSetting(SnapshotKey, ScrambleText(paths.join(PathJoiner), m_pumpEvents));
 }
 
 void Samples::LoadSampleFiles(PictureList& list)
 {
     const QString recorded =
-      UnscrambleText(m_settings.GetSetting(SnapshotKey, QStringLiteral("False")));
+      UnscrambleText(m_settings.GetSetting(SnapshotKey, QStringLiteral("False")), m_pumpEvents);
     const QStringList parts = recorded.isEmpty() ? QStringList() : recorded.split(PathJoiner);
     for (const QString& path : parts) {
         if (FileExists(path, m_fileSystem) && !ListContains(list, path))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Dialogs;
 class FileSystem;
@@ -13,10 +14,13 @@ class SettingsStore;
 class Samples
 {
 public:
+    // pumpEvents lets the window's waiting events run; the recorded list's
+    // scrambling calls it once per byte.
     Samples(SettingsStore& settings,
             FileSystem& fileSystem,
             Dialogs& dialogs,
-            const QString& programFolder);
+            const QString& programFolder,
+            std::function<void()> pumpEvents = {});
 
     // Records the full path of every file in the Samples folder, in the order
     // of the directory search, joined by "|". With no files (or no folder) ""
@@ -38,4 +42,5 @@ private:
     FileSystem& m_fileSystem;
     Dialogs& m_dialogs;
     QString m_programFolder;
+    std::function<void()> m_pumpEvents;
 };

@@ -99,6 +99,28 @@ private Q_SLOTS:
         QCOMPARE(UnscrambleText(QString()), QString());
     }
 
+    void scramblingLetsEventsRunOncePerByte_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("empty text runs none") << QString() << 0;
+        QTest::newRow("one run per plain letter") << QStringLiteral("a.jpg") << 5;
+        QTest::newRow("one run per byte of a letter beyond ASCII")
+          << QStringLiteral("\u00C6\u6771") << 5;
+    }
+
+    void scramblingLetsEventsRunOncePerByte()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        int runs = 0;
+        const QString scrambled = ScrambleText(text, [&] { ++runs; });
+        QCOMPARE(runs, bytes);
+        runs = 0;
+        QCOMPARE(UnscrambleText(scrambled, [&] { ++runs; }), text);
+        QCOMPARE(runs, bytes);
+    }
+
     // The stored sample list survives the store with any letters in its paths.
     void scrambledPathsSurviveTheStore()
     {
