@@ -50,6 +50,9 @@ void AddFolderCommand::PushButton4_Click()
     });
     if (guard.test(106, [&] { return folder.isEmpty(); }))
         return;
+    // Remembering the folder is reported as steps 333 and 334, outside the
+    // rising order of the others: those are the numbers the report has always
+    // shown for them.
     guard.run(333, [&] { m_lastFolder = folder; });
     guard.run(334, [&] { m_settings.SaveSetting(LastFolderKey, m_lastFolder); });
 
@@ -68,7 +71,8 @@ void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QSt
 {
     const QStringList gathered =
       m_addFolder.gatherFiles(folder, QStringLiteral("*.") + extension, &guard);
-    // No events run while the files are gathered, so the list takes them in
-    // one batch at the end.
+    // Step 132 appends each file that passes; no events run while the files
+    // are gathered, so the list takes them in one batch at the end, and a
+    // failure of that append is reported as the step's own.
     guard.run(132, [&] { m_host.appendPaths(gathered); });
 }

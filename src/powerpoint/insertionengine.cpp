@@ -98,11 +98,10 @@ InsertionEngine::~InsertionEngine() = default;
 
 void InsertionEngine::PushButton2_Click()
 {
-    if (m_insertRunning) // [100]
-        return;
-    m_insertRunning = true; // [102]
-
     Run run(m_host.dialogs());
+    if (run.test(100, [&] { return m_insertRunning; }))
+        return;
+    run.step(102, [&] { m_insertRunning = true; });
     try {
         insertAll(run);
     } catch (const RunEnded&) {
@@ -161,7 +160,7 @@ void InsertionEngine::insertAll(Run& run)
     else if (run.test(172, [&] { return m_host.placement() == PlacementMode::XPerSlide; }))
         xPerSlide(run);
 
-    restoreIdle(run); // [216] to [220]
+    restoreIdle(run);
     run.step(222, [&] {
         dialogs.message(
           QStringLiteral("Done."), QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
@@ -179,7 +178,7 @@ void InsertionEngine::allInFirstSlide(Run& run)
         insertPicture(run, 142, run.path);
         run.step(144, [&] { run.top += CascadeDown; });
         run.step(146, [&] { run.left += CascadeRight; });
-    } // [148]
+    }
 }
 
 void InsertionEngine::onePerSlide(Run& run)
@@ -191,7 +190,7 @@ void InsertionEngine::onePerSlide(Run& run)
         addSlide(run, 164);
         selectSlide(run, 166);
         insertPicture(run, 168, run.path);
-    } // [170]
+    }
 }
 
 void InsertionEngine::xPerSlide(Run& run)
@@ -223,7 +222,7 @@ void InsertionEngine::xPerSlide(Run& run)
                 ++run.picturesOnSlide;
             });
         }
-    } // [214]
+    }
 }
 
 void InsertionEngine::preparePicture(Run& run, int index, int firstStep)

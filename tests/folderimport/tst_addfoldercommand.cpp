@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -6,6 +8,7 @@
 #include "core/settingsstore.h"
 #include "fakefilesystem.h"
 #include "folderimport/addfoldercommand.h"
+#include "platform/failure.h"
 #include "platform/filenamerules.h"
 #include "platform/posixfilesystem.h"
 #include "rawtree.h"
@@ -19,11 +22,20 @@ public:
     int pointer() const override { return current; }
     void setPointer(int value) override
     {
+        if (value == failingPointer)
+            throw Failure(u"The pointer cannot be set"_qs);
         current = value;
         pointers.append(value);
     }
-    void appendPaths(const QStringList& paths) override { list.append(paths); }
+    void appendPaths(const QStringList& paths) override
+    {
+        if (appendFails)
+            throw Failure(u"The list is full"_qs);
+        list.append(paths);
+    }
 
+    int failingPointer = -1;
+    bool appendFails = false;
     int current = 0;
     QList<int> pointers;
     QStringList list;
@@ -46,7 +58,32 @@ void plantPictures(FakeFileSystem& fs, const QString& top)
     fs.addFolder(top + u"\\empty"_qs);
 }
 
+// The step numbers of the add-folder command's error reports, in order.
+QList<int> reportedSteps(const QStringList& messages)
+{
+    static const QRegularExpression line(
+      QRegularExpression::escape(ProcedurePath::PushButton4_Click.toString()) +
+      u"at line (\\d+)"_qs);
+    QList<int> steps;
+    for (const QString& text : messages) {
+        const QRegularExpressionMatch match = line.match(text);
+        steps.append(match.hasMatch() ? match.captured(1).toInt() : -1);
+    }
+    return steps;
+}
+
+enum class Fault
+{
+    SettingsUnwritable,
+    BusyPointer,
+    DefaultPointer,
+    FolderSearch,
+    Append,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Fault)
 
 class TestAddFolderCommand : public QObject
 {
@@ -63,6 +100,8 @@ private Q_SLOTS:
     void deniedFolderAddsNothing();
     void searchFailureIsReportedAndGatherGoesOn();
     void busyPointerDuringTheWalk();
+    void failedStepIsReportedWithItsNumber_data();
+    void failedStepIsReportedWithItsNumber();
     void realHostileTree();
 
 private:
@@ -225,6 +264,46 @@ void TestAddFolderCommand::busyPointerDuringTheWalk()
     QVERIFY(!seenByEvents.isEmpty());
     QVERIFY(!seenByEvents.contains(0));
     QCOMPARE(m_host.pointers, (QList<int>{ 11, 0 }));
+}
+
+void TestAddFolderCommand::failedStepIsReportedWithItsNumber_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QList<int>>("steps");
+
+    QTest::newRow("storing the extension and the folder")
+      << Fault::SettingsUnwritable << QList<int>{ 100, 334 };
+    QTest::newRow("showing the busy pointer") << Fault::BusyPointer << QList<int>{ 112 };
+    QTest::newRow("searching a folder's files") << Fault::FolderSearch << QList<int>{ 122 };
+    QTest::newRow("appending the gathered files") << Fault::Append << QList<int>{ 132 };
+    QTest::newRow("restoring the pointer") << Fault::DefaultPointer << QList<int>{ 136 };
+}
+
+void TestAddFolderCommand::failedStepIsReportedWithItsNumber()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QList<int>, steps);
+    switch (fault) {
+        case Fault::SettingsUnwritable:
+            // A folder where the file should be cannot be written, even by root.
+            QVERIFY(QDir().mkpath(m_dir->filePath(u"locked"_qs)));
+            m_settings = std::make_unique<SettingsStore>(m_dir->filePath(u"locked"_qs));
+            break;
+        case Fault::BusyPointer:
+            m_host.failingPointer = 11;
+            break;
+        case Fault::DefaultPointer:
+            m_host.failingPointer = 0;
+            break;
+        case Fault::FolderSearch:
+            m_fs->failSearch(u"C:\\Pics"_qs, 57);
+            break;
+        case Fault::Append:
+            m_host.appendFails = true;
+            break;
+    }
+    run(u"jpg"_qs, u"C:\\Pics"_qs);
+    QCOMPARE(reportedSteps(m_dialogs.messageTexts()), steps);
 }
 
 void TestAddFolderCommand::realHostileTree()
