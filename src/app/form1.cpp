@@ -56,11 +56,10 @@ QFont arialBold(qreal points)
 
 Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    Q_ASSERT(m_services.dialogs && m_services.settings);
+    if (!m_services.dialogs || !m_services.settings || !m_services.endProgram)
+        qFatal("Form1 needs its dialogs, its settings and the program's end");
     if (!m_services.fileSystem)
         m_services.fileSystem = &nativeFileSystem();
-    if (!m_services.endProgram)
-        m_services.endProgram = [] { QCoreApplication::exit(0); };
     if (!m_services.server) {
         m_defaultServer = makeDefaultServer();
         m_services.server = m_defaultServer.get();

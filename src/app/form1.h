@@ -47,7 +47,9 @@ public:
         // The folder holding the program and its files ("HAND-M.CUR", "x/o.cjs",
         // "Samples"), without a trailing separator.
         QString programFolder;
-        // Ends the program at once; no handler runs after it.
+        // Ends the program at once, before the event loop runs as well as
+        // inside it; no handler runs after it. Required: main passes the
+        // program's end, tests one that records the call.
         std::function<void()> endProgram;
     };
 
@@ -59,7 +61,7 @@ public:
 
     // The start-up sequence; runs before the window is shown.
     void Form_Load();
-    // Ends the program; nothing is saved.
+    // Ends the program at once through Services::endProgram; nothing is saved.
     void Form_Unload();
 
     void PushButton1_Click(); // "Add Image File(s)"

@@ -17,7 +17,6 @@ int main(int argc, char* argv[])
 
     QtDialogs dialogs;
     SettingsStore settings;
-    bool ended = false;
 
     Form1::Services services;
     services.dialogs = &dialogs;
@@ -25,8 +24,9 @@ int main(int argc, char* argv[])
     services.programFolder = QCoreApplication::applicationDirPath();
     // Closing the window ends the program at once, also in the middle of a
     // long command: nothing is saved at exit, so there is nothing to finish.
-    services.endProgram = [&ended] {
-        ended = true;
+    // It works the same before the event loop runs, when the start-up finds
+    // no presentation application.
+    services.endProgram = [] {
         std::fflush(nullptr);
         std::_Exit(0);
     };
@@ -34,8 +34,6 @@ int main(int argc, char* argv[])
     Form1 window(services);
     dialogs.setOwner(&window);
     window.Form_Load();
-    if (ended)
-        return 0;
     window.show();
     return application.exec();
 }
