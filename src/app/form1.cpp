@@ -81,6 +81,37 @@ void Form1::buildControls()
     setMouseTracking(true);
     installEventFilter(this);
 
+    buildListView();
+    buildOptions();
+    buildButtons();
+    m_progressBar = new ProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setGeometry(twipsRect(120, 5760, 7800, 405));
+    m_progressBar->setText(progressIdleText());
+
+    // Tab order: list, options, move buttons, progress bar, then the commands.
+    QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],  m_options[2],
+                            pushButton(3), pushButton(5), m_progressBar, pushButton(1),
+                            pushButton(4), pushButton(2), pushButton(6), pushButton(7) };
+    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    // The hover rules watch the background, the frame, the options and the buttons.
+    for (QWidget* watched :
+         std::initializer_list<QWidget*>{ m_frame, m_options[0], m_options[1], m_options[2] }) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+    for (QPushButton* button : m_buttons) {
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+    }
+
+    applyBackground(Qt::white);
+}
+
+void Form1::buildListView()
+{
     m_list = new PictureList(this);
     m_listView = new PictureListView(this);
     m_listView->setObjectName(QStringLiteral("ListView1"));
@@ -103,7 +134,10 @@ void Form1::buildControls()
         ListView1_MouseMove(event->position().toPoint());
     });
     connect(m_listView, &PictureListView::mouseUp, this, &Form1::ListView1_MouseUp);
+}
 
+void Form1::buildOptions()
+{
     m_frame = new QGroupBox(QStringLiteral("Options"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
     m_frame->setGeometry(twipsRect(120, 3720, 7800, 1395));
@@ -117,14 +151,18 @@ void Form1::buildControls()
         m_options[i]->setGeometry(twipsRect(240, optionTops[i], 3210, 255));
     }
     m_options[0]->setChecked(true);
+}
 
-    struct ButtonSpec
+void Form1::buildButtons()
+{
+    // Where each command button sits, in twips, with its caption.
+    struct ButtonPlacement
     {
         int number;
         const char* caption;
         int left, top, width, height;
     };
-    const ButtonSpec buttonSpecs[] = {
+    const ButtonPlacement placements[] = {
         { 3, "Move Up", 7080, 120, 840, 1200 },
         { 5, "Move Down", 7080, 1440, 840, 1200 },
         { 1, "Add Image File(s)", 120, 2760, 3840, 405 },
@@ -133,18 +171,13 @@ void Form1::buildControls()
         { 6, "Clear List", 120, 3270, 3840, 405 },
         { 7, "Load Sample/Example Files", 4080, 3270, 3840, 405 },
     };
-    for (const ButtonSpec& entry : buttonSpecs) {
+    for (const ButtonPlacement& entry : placements) {
         auto* button = new WrappingPushButton(QString::fromLatin1(entry.caption), this);
         button->setObjectName(QStringLiteral("PushButton%1").arg(entry.number));
         button->setGeometry(twipsRect(entry.left, entry.top, entry.width, entry.height));
         button->setFont(arialBold(11.25));
         m_buttons[entry.number - 1] = button;
     }
-
-    m_progressBar = new ProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar->setGeometry(twipsRect(120, 5760, 7800, 405));
-    m_progressBar->setText(progressIdleText());
 
     connect(pushButton(1), &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(pushButton(2), &QPushButton::clicked, this, &Form1::PushButton2_Click);
@@ -153,26 +186,6 @@ void Form1::buildControls()
     connect(pushButton(5), &QPushButton::clicked, this, &Form1::PushButton5_Click);
     connect(pushButton(6), &QPushButton::clicked, this, &Form1::PushButton6_Click);
     connect(pushButton(7), &QPushButton::clicked, this, &Form1::PushButton7_Click);
-
-    // Tab order: list, options, move buttons, progress bar, then the commands.
-    QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],  m_options[2],
-                            pushButton(3), pushButton(5), m_progressBar, pushButton(1),
-                            pushButton(4), pushButton(2), pushButton(6), pushButton(7) };
-    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
-
-    // The hover rules watch the background, the frame, the options and the buttons.
-    for (QWidget* watched :
-         std::initializer_list<QWidget*>{ m_frame, m_options[0], m_options[1], m_options[2] }) {
-        watched->setMouseTracking(true);
-        watched->installEventFilter(this);
-    }
-    for (QPushButton* button : m_buttons) {
-        button->setMouseTracking(true);
-        button->installEventFilter(this);
-    }
-
-    applyBackground(Qt::white);
 }
 
 QRadioButton* Form1::option(int number) const

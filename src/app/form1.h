@@ -115,6 +115,9 @@ protected:
 
 private:
     void buildControls();
+    void buildListView();
+    void buildOptions();
+    void buildButtons();
     void ApplySkin();
     void SetApplicationTitle();
     // Start-up steps 108 and 132; they take effect as the sample pictures and

@@ -37,7 +37,7 @@ int ListReorderView::rowHeight() const
     return measured > 0 ? measured : m_view.fontMetrics().height();
 }
 
-void ListReorderView::ShowDragPointer()
+void ListReorderView::showDragPointer()
 {
     // Read anew every time, so a replaced file shows at the next click.
     const std::optional<QCursor> cursor =
@@ -45,12 +45,12 @@ void ListReorderView::ShowDragPointer()
     m_view.viewport()->setCursor(cursor ? *cursor : QCursor(Qt::ClosedHandCursor));
 }
 
-void ListReorderView::ShowArrowPointer()
+void ListReorderView::showArrowPointer()
 {
     m_view.viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void ListReorderView::SetAutomaticDragOff()
+void ListReorderView::setAutomaticDragOff()
 {
     m_view.setDragEnabled(false);
 }

@@ -18,9 +18,9 @@ public:
     int HitTest(const QPoint& point) const override;
     int visibleHeight() const override;
     int rowHeight() const override;
-    void ShowDragPointer() override;
-    void ShowArrowPointer() override;
-    void SetAutomaticDragOff() override;
+    void showDragPointer() override;
+    void showArrowPointer() override;
+    void setAutomaticDragOff() override;
 
 private:
     PictureListView& m_view;

@@ -61,8 +61,8 @@ void Reorder::MoveDown(StepGuard& guard)
 
 void Reorder::ItemClick()
 {
-    m_view.ShowDragPointer();
-    m_view.SetAutomaticDragOff();
+    m_view.showDragPointer();
+    m_view.setAutomaticDragOff();
     const int selected = m_list.SelectedIndex();
     m_dragSource = selected > 0 ? m_list.IdAt(selected) : 0;
 }
@@ -101,7 +101,7 @@ void Reorder::MouseMove(const QPoint& position)
 void Reorder::MouseUp()
 {
     m_dragActive = false;
-    m_view.ShowArrowPointer();
+    m_view.showArrowPointer();
 }
 
 int Reorder::dragSourcePosition() const

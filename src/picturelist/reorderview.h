@@ -3,7 +3,8 @@
 class QPoint;
 
 // What reordering needs of the list's view. The list control provides it;
-// tests use a fake, so the rules run without widgets.
+// tests use a fake, so the rules run without widgets. EnsureVisible, SetFocus
+// and HitTest are the list control's own operations and keep their names.
 class ReorderView
 {
 public:
@@ -25,9 +26,9 @@ public:
 
     // Shows the drag cursor ("drag.ico" from the program folder, read anew)
     // as the list's own pointer.
-    virtual void ShowDragPointer() = 0;
+    virtual void showDragPointer() = 0;
     // Shows the arrow as the list's own pointer.
-    virtual void ShowArrowPointer() = 0;
+    virtual void showArrowPointer() = 0;
     // Keeps the list from ever starting a drag-and-drop of the platform.
-    virtual void SetAutomaticDragOff() = 0;
+    virtual void setAutomaticDragOff() = 0;
 };

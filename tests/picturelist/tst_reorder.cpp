@@ -42,9 +42,9 @@ public:
     }
     int visibleHeight() const override { return VisibleRows * RowHeight; }
     int rowHeight() const override { return RowHeight; }
-    void ShowDragPointer() override { pointer = QStringLiteral("drag"); }
-    void ShowArrowPointer() override { pointer = QStringLiteral("arrow"); }
-    void SetAutomaticDragOff() override { automaticDragOff = true; }
+    void showDragPointer() override { pointer = QStringLiteral("drag"); }
+    void showArrowPointer() override { pointer = QStringLiteral("arrow"); }
+    void setAutomaticDragOff() override { automaticDragOff = true; }
 
     // The middle of a visible row, in the list's mouse coordinates.
     QPoint pointOnRow(int position) const
