@@ -104,32 +104,13 @@ void AddFolder::GetSubDirectories2016(QStringList& folders,
 void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
 {
     StepGuard guard(m_dialogs, ProcedurePath::GetSubDirectories2016);
-    const QString separator = PathSeparator(m_syntax);
     QStringList nextLevel;
 
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString folder = folders.at(i);
-        // A path that the lookup answers for is a folder, so the folder test
-        // is asked on its own only when the lookup fails: one query per
-        // folder instead of two, and a path that is no folder is still passed
-        // over without a report.
         std::optional<FileSystem::FolderInfo> info;
-        std::exception_ptr lookupFailure;
-        try {
-            info = walk.fileSystem.lookupFolder(folder);
-        } catch (...) {
-            lookupFailure = std::current_exception();
-        }
-        if (!info &&
-            !guard.test(108, [&] { return IsFolder(folder, m_fileSystem).value_or(false); }))
+        if (!passesEntryTests(guard, folder, walk, info))
             continue;
-        if (!guard.test(110, [&] {
-                return m_fileSystem.nativeLength(folder) <= m_fileSystem.maxPathLength();
-            }))
-            continue;
-        if (!info)
-            guard.run(112, [&] { std::rethrow_exception(lookupFailure); });
-        guard.run(114, [&] { pumpEvents(); });
         if (info) {
             // A folder reached a second time (through a link, or a link back
             // above itself) was walked already: walking it again would repeat
@@ -145,37 +126,76 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
                 continue;
             walk.entered.insert(info->id);
         }
-
-        try {
-            walk.fileSystem.forEachSubFolder(folder, [&](const QString& name) {
-                pumpEvents();
-                if (m_fileSystem.nativeLength(name) > m_fileSystem.maxNameLength())
-                    return;
-                if (HasInvalidChars(name, m_syntax) || name.contains(QLatin1Char('?')))
-                    return;
-                if (name == QLatin1String(".") || name == QLatin1String(".."))
-                    return;
-                nextLevel.append(folder + name + separator);
-            });
-        } catch (const Failure& failure) {
-            if (failure.code() == Failure::PermissionDenied ||
-                failure.code() == Failure::PathNotFound) {
-                const qsizetype at = folders.indexOf(folder);
-                if (at >= 0) {
-                    folders.removeAt(at);
-                    if (at <= i)
-                        --i;
-                }
+        if (!listSubFolders(folder, walk, nextLevel)) {
+            const qsizetype at = folders.indexOf(folder);
+            if (at >= 0) {
+                folders.removeAt(at);
+                if (at <= i)
+                    --i;
             }
-        } catch (...) {
-            // Any other listing failure is dropped; what was found stays.
         }
     }
 
     if (recurse && !nextLevel.isEmpty())
         guard.run(150, [&] { walkLevel(nextLevel, true, walk); });
+    appendLevel(guard, nextLevel, folders, walk);
+}
 
-    for (const QString& folder : std::as_const(nextLevel)) {
+bool AddFolder::passesEntryTests(StepGuard& guard,
+                                 const QString& folder,
+                                 Walk& walk,
+                                 std::optional<FileSystem::FolderInfo>& info)
+{
+    // A path that the lookup answers for is a folder, so the folder test is
+    // asked on its own only when the lookup fails: one query per folder
+    // instead of two, and a path that is no folder is still passed over
+    // without a report. The lookup's own failure is reported at its step.
+    std::exception_ptr lookupFailure;
+    try {
+        info = walk.fileSystem.lookupFolder(folder);
+    } catch (...) {
+        lookupFailure = std::current_exception();
+    }
+    if (!info && !guard.test(108, [&] { return IsFolder(folder, m_fileSystem).value_or(false); }))
+        return false;
+    if (!guard.test(
+          110, [&] { return m_fileSystem.nativeLength(folder) <= m_fileSystem.maxPathLength(); }))
+        return false;
+    if (lookupFailure)
+        guard.run(112, [&] { std::rethrow_exception(lookupFailure); });
+    guard.run(114, [&] { pumpEvents(); });
+    return true;
+}
+
+bool AddFolder::listSubFolders(const QString& folder, Walk& walk, QStringList& nextLevel)
+{
+    const QString separator = PathSeparator(m_syntax);
+    try {
+        walk.fileSystem.forEachSubFolder(folder, [&](const QString& name) {
+            pumpEvents();
+            if (m_fileSystem.nativeLength(name) > m_fileSystem.maxNameLength())
+                return;
+            if (HasInvalidChars(name, m_syntax) || name.contains(QLatin1Char('?')))
+                return;
+            if (name == QLatin1String(".") || name == QLatin1String(".."))
+                return;
+            nextLevel.append(folder + name + separator);
+        });
+    } catch (const Failure& failure) {
+        return failure.code() != Failure::PermissionDenied &&
+               failure.code() != Failure::PathNotFound;
+    } catch (...) {
+        // Any other listing failure is dropped; what was found stays.
+    }
+    return true;
+}
+
+void AddFolder::appendLevel(StepGuard& guard,
+                            const QStringList& nextLevel,
+                            QStringList& folders,
+                            Walk& walk)
+{
+    for (const QString& folder : nextLevel) {
         const auto known = walk.lookedUp.constFind(folder);
         const bool isKnown = known != walk.lookedUp.cend();
         if (!guard.test(154,

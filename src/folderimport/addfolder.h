@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "core/pathhelpers.h"
 #include "platform/filesystem.h"
@@ -94,6 +95,22 @@ private:
 
     struct Walk;
     void walkLevel(QStringList& folders, bool recurse, Walk& walk);
+    // Whether an entry of the level is walked (the folder test, the length
+    // test, the lookup's report and the event pump); info holds its lookup
+    // when that succeeded.
+    bool passesEntryTests(StepGuard& guard,
+                          const QString& folder,
+                          Walk& walk,
+                          std::optional<FileSystem::FolderInfo>& info);
+    // Appends the folder's subfolders that the program can handle to
+    // nextLevel; false when the folder is to leave the collection because
+    // listing it was denied or it was not found.
+    bool listSubFolders(const QString& folder, Walk& walk, QStringList& nextLevel);
+    // Appends the next level's folders that are folders and no system folders.
+    void appendLevel(StepGuard& guard,
+                     const QStringList& nextLevel,
+                     QStringList& folders,
+                     Walk& walk);
     void pumpEvents();
     QString withSeparator(const QString& folder) const;
 
