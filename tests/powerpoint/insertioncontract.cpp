@@ -56,86 +56,91 @@ bool near(int actual, double expected)
     return std::abs(actual - expected) <= InsertionContract::Tolerance;
 }
 
-// Runs the engine over the pictures and checks the presentation against the
-// expected slides, the reports against the expected report steps, and that the
-// window is idle again with "Done." said. Expected slides come in presentation
-// order, each listing its pictures in insertion order by number ("4 5 6"); "-"
-// is a cascade place whose picture could not be inserted, "" an empty slide.
-void runAndCheck(const InsertionContract::ServerFactory& makeServer,
-                 const InsertionContract::ProbeFactory& makeProbe,
-                 const QStringList& paths,
-                 PlacementMode mode,
-                 const QString& xAnswer,
-                 const QStringList& expectedSlides,
-                 const QList<int>& reportSteps,
-                 const QString& reportedFile,
-                 const std::function<QString(const QString&)>& pathOf)
+// One run of the engine over the pictures, and what it must leave behind.
+// Expected slides come in presentation order, each listing its pictures in
+// insertion order by number ("4 5 6"); "-" is a cascade place whose picture
+// could not be inserted, "" an empty slide. Each report step is reported once,
+// in order, with a description that names reportedFile.
+} // namespace
+
+struct InsertionContract::Case
 {
-    std::unique_ptr<Automation::Server> server = makeServer();
-    QVERIFY(server);
-    RecordingHost host;
-    host.mode = mode;
-    for (const QString& path : paths)
-        host.list.AppendPath(path);
-    if (!xAnswer.isNull())
-        host.scripted.inputAnswers.enqueue(xAnswer);
-    // An office left running by someone else only brings the warning; go on.
-    host.scripted.onShown = [&](const ScriptedDialogs::Shown& box) {
-        if (box.buttons == Dialogs::Buttons::YesNo)
-            host.scripted.messageAnswers.prepend(Dialogs::Answer::Yes);
-    };
+    QStringList paths;
+    PlacementMode mode = PlacementMode::AllInFirstSlide;
+    QString xAnswer;
+    QStringList slides;
+    QList<int> reportSteps;
+    QString reportedFile;
+};
 
-    InsertionEngine engine(*server, host);
-    engine.PushButton2_Click();
+namespace {
 
+using Case = InsertionContract::Case;
+
+// The reports in the order shown, then "Done.", and the window idle again.
+void checkReportsAndIdle(const RecordingHost& host, const InsertionEngine& engine, const Case& c)
+{
     QStringList messages;
     for (const ScriptedDialogs::Shown& box : host.scripted.shown) {
         if (box.kind == ScriptedDialogs::Shown::Message && box.buttons == Dialogs::Buttons::Ok)
             messages.append(box.text);
     }
-    QCOMPARE(messages.size(), reportSteps.size() + 1);
-    for (int i = 0; i < reportSteps.size(); ++i) {
+    QCOMPARE(messages.size(), c.reportSteps.size() + 1);
+    for (int i = 0; i < c.reportSteps.size(); ++i) {
         const QString tail =
-          ErrorReportText(QString(), ProcedurePath::PushButton2_Click, reportSteps[i]);
+          ErrorReportText(QString(), ProcedurePath::PushButton2_Click, c.reportSteps[i]);
         QVERIFY2(messages[i].endsWith(tail), qPrintable(messages[i]));
         // The description names the picture that failed.
-        QVERIFY2(messages[i].chopped(tail.size()).contains(reportedFile), qPrintable(messages[i]));
+        QVERIFY2(messages[i].chopped(tail.size()).contains(c.reportedFile),
+                 qPrintable(messages[i]));
     }
     QCOMPARE(messages.last(), QStringLiteral("Done."));
     QCOMPARE(host.pointerValue, DefaultPointer);
     QCOMPARE(host.progressValue, 0);
     QCOMPARE(host.progressText, QStringLiteral("Progress Bar"));
     QVERIFY(!engine.InsertRunning());
+}
 
-    std::unique_ptr<PresentationProbe> probe = makeProbe(*server);
-    QVERIFY(probe);
-    const QList<SlideRecord> slides = probe->slides();
-    bool matches = slides.size() == expectedSlides.size();
-    for (int s = 0; matches && s < slides.size(); ++s) {
-        const QStringList tokens = expectedSlides[s].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QList<int> places; // cascade place of each expected picture
-        QStringList names;
-        for (int m = 0; m < tokens.size(); ++m) {
-            if (tokens[m] == QLatin1String("-"))
-                continue;
-            places.append(m);
-            names.append(pathOf(tokens[m]));
-        }
-        const QList<PictureRecord>& pictures = slides[s].pictures;
-        matches = pictures.size() == names.size();
-        for (int k = 0; matches && k < pictures.size(); ++k) {
-            const PictureRecord& picture = pictures[k];
-            const std::optional<QSizeF> size = NaturalSizeHmm(names[k]);
-            matches = size && picture.fileName == QFileInfo(names[k]).fileName() &&
-                      near(picture.left, PointsToHmm(20.0 * places[k])) &&
-                      near(picture.top, PointsToHmm(10.0 * places[k])) &&
-                      near(picture.width, size->width()) && near(picture.height, size->height()) &&
-                      picture.embedded;
-        }
+// Whether one slide holds the expected pictures, each embedded at its own
+// size in its cascade place.
+bool slideMatches(const SlideRecord& slide,
+                  const QString& expected,
+                  const std::function<QString(const QString&)>& pathOf)
+{
+    const QStringList tokens = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<int> places; // cascade place of each expected picture
+    QStringList names;
+    for (int m = 0; m < tokens.size(); ++m) {
+        if (tokens[m] == QLatin1String("-"))
+            continue;
+        places.append(m);
+        names.append(pathOf(tokens[m]));
     }
+    if (slide.pictures.size() != names.size())
+        return false;
+    for (int k = 0; k < slide.pictures.size(); ++k) {
+        const PictureRecord& picture = slide.pictures[k];
+        const std::optional<QSizeF> size = NaturalSizeHmm(names[k]);
+        if (!size || picture.fileName != QFileInfo(names[k]).fileName() ||
+            !near(picture.left, PointsToHmm(20.0 * places[k])) ||
+            !near(picture.top, PointsToHmm(10.0 * places[k])) ||
+            !near(picture.width, size->width()) || !near(picture.height, size->height()) ||
+            !picture.embedded)
+            return false;
+    }
+    return true;
+}
+
+void checkSlides(const QList<SlideRecord>& slides,
+                 const QStringList& expected,
+                 const std::function<QString(const QString&)>& pathOf)
+{
+    bool matches = slides.size() == expected.size();
+    for (int s = 0; matches && s < slides.size(); ++s)
+        matches = slideMatches(slides[s], expected[s], pathOf);
     QVERIFY2(matches,
              qPrintable(QStringLiteral("expected slides %1, got %2")
-                          .arg(expectedSlides.join(QStringLiteral(" | ")), describe(slides))));
+                          .arg(expected.join(QStringLiteral(" | ")), describe(slides))));
 }
 
 } // namespace
@@ -154,6 +159,36 @@ void InsertionContract::initTestCase()
         WritePicture(
           m_folder.filePath(QLatin1String(fixture.name)), fixture.pixels, fixture.dotsPerMeter);
     WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
+}
+
+// Runs the engine over the case's pictures on a new server, then checks the
+// reports, the idle window and the presentation.
+void InsertionContract::runAndCheck(const Case& c)
+{
+    std::unique_ptr<Automation::Server> server = m_makeServer();
+    QVERIFY(server);
+    RecordingHost host;
+    host.mode = c.mode;
+    for (const QString& path : c.paths)
+        host.list.AppendPath(path);
+    if (!c.xAnswer.isNull())
+        host.scripted.inputAnswers.enqueue(c.xAnswer);
+    // An office left running by someone else only brings the warning; go on.
+    host.scripted.onShown = [&](const ScriptedDialogs::Shown& box) {
+        if (box.buttons == Dialogs::Buttons::YesNo)
+            host.scripted.messageAnswers.prepend(Dialogs::Answer::Yes);
+    };
+
+    InsertionEngine engine(*server, host);
+    engine.PushButton2_Click();
+    checkReportsAndIdle(host, engine, c);
+    if (QTest::currentTestFailed())
+        return;
+
+    std::unique_ptr<PresentationProbe> probe = m_makeProbe(*server);
+    QVERIFY(probe);
+    checkSlides(
+      probe->slides(), c.slides, [this](const QString& token) { return picturePath(token); });
 }
 
 QString InsertionContract::picturePath(const QString& token) const
@@ -206,15 +241,7 @@ void InsertionContract::placements()
     QStringList paths;
     for (const QString& token : pictures)
         paths.append(picturePath(token));
-    runAndCheck(m_makeServer,
-                m_makeProbe,
-                paths,
-                mode,
-                xAnswer,
-                slides,
-                {},
-                QString(),
-                [this](const QString& token) { return picturePath(token); });
+    runAndCheck(Case{ paths, mode, xAnswer, slides, {}, QString() });
 }
 
 void InsertionContract::unreadablePictures_data()
@@ -241,13 +268,5 @@ void InsertionContract::unreadablePictures()
     const QStringList paths{ picturePath(QStringLiteral("1")),
                              picturePath(bad),
                              picturePath(QStringLiteral("3")) };
-    runAndCheck(m_makeServer,
-                m_makeProbe,
-                paths,
-                mode,
-                QString(),
-                slides,
-                { reportStep },
-                bad,
-                [this](const QString& token) { return picturePath(token); });
+    runAndCheck(Case{ paths, mode, QString(), slides, { reportStep }, bad });
 }

@@ -33,6 +33,9 @@ public:
     // ones: applications round to whole units, some through units of their own.
     static constexpr int Tolerance = 2;
 
+    // One run of the engine and what it must leave behind.
+    struct Case;
+
     InsertionContract(ServerFactory makeServer, ProbeFactory makeProbe, QObject* parent = nullptr);
 
 private Q_SLOTS:
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void unreadablePictures();
 
 private:
+    void runAndCheck(const Case& c);
     QString picturePath(const QString& token) const;
 
     ServerFactory m_makeServer;
