@@ -175,7 +175,7 @@ bool AddFolder::listSubFolders(const QString& folder, Walk& walk, QStringList& n
             pumpEvents();
             if (m_fileSystem.nativeLength(name) > m_fileSystem.maxNameLength())
                 return;
-            if (HasInvalidChars(name, m_syntax) || name.contains(QLatin1Char('?')))
+            if (HasInvalidChars(name, m_syntax))
                 return;
             if (name == QLatin1String(".") || name == QLatin1String(".."))
                 return;
@@ -299,6 +299,11 @@ bool AddFolder::IsExistingFile(const QString& path)
 
 bool AddFolder::HasInvalidChars(const QString& folderName, PathSyntax syntax)
 {
+    // A POSIX name is any bytes but "/" and NUL, and the program carries every
+    // such name unchanged (see DecodeFileName), so a name the file system
+    // gave is never invalid.
+    if (syntax == PathSyntax::Posix)
+        return false;
     for (const QChar c : folderName) {
         const char16_t code = c.unicode();
         if (code < 32 || code == u'?' || (code >= 127 && code <= 159))

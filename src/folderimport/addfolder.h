@@ -79,10 +79,11 @@ public:
     // True when path opens as an existing file. Never fails.
     bool IsExistingFile(const QString& path);
 
-    // True when a folder name holds a character the program cannot handle:
-    // a control character (below 32, 127 to 159) or "?". POSIX names are
-    // Unicode, so letters of any script are valid; under Windows rules a
-    // character outside the single-byte code page reads as "?" and is invalid.
+    // True when a folder name holds a character the program cannot handle.
+    // Under Windows rules that is a control character (below 32, 127 to 159),
+    // "?", or a character outside the single-byte code page (it reads as "?").
+    // Under POSIX rules every name the file system gives is valid: "?", tabs,
+    // newlines and any script are legal there and survive the walk unchanged.
     static bool HasInvalidChars(const QString& folderName, PathSyntax syntax = NativePathSyntax);
 
 private:

@@ -104,15 +104,19 @@ void TestAddFolder::walk_data()
              fs.addFolder(u"C:\\A\\café"_qs);
          })
       << winStart << true << QStringList{ u"C:\\A\\"_qs, u"C:\\A\\café\\"_qs };
-    QTest::newRow("any script is valid under POSIX rules")
+    QTest::newRow("every name is valid under POSIX rules")
       << posix << Setup([](FakeFileSystem& fs) {
              fs.addFolder(u"/A/Фото/写真"_qs);
              fs.addFolder(u"/A/why?"_qs);
              fs.addFolder(u"/A/del\u007f"_qs);
+             fs.addFolder(u"/A/tab\there/x"_qs);
+             fs.addFolder(u"/A/c1\u0085"_qs);
              fs.addFolder(u"/A/🙂"_qs);
          })
       << posixStart << true
-      << QStringList{ u"/A/"_qs, u"/A/Фото/"_qs, u"/A/🙂/"_qs, u"/A/Фото/写真/"_qs };
+      << QStringList{ u"/A/"_qs,           u"/A/Фото/"_qs,      u"/A/why?/"_qs,
+                      u"/A/del\u007f/"_qs, u"/A/tab\there/"_qs, u"/A/c1\u0085/"_qs,
+                      u"/A/🙂/"_qs,      u"/A/Фото/写真/"_qs, u"/A/tab\there/x/"_qs };
     QTest::newRow("a name longer than the limit is skipped")
       << win << Setup([](FakeFileSystem& fs) {
              fs.addFolder(u"C:\\A\\"_qs + QString(260, u'n'));
@@ -247,24 +251,32 @@ void TestAddFolder::realLinkLoopEndsAndGathersEachFolderOnce()
 void TestAddFolder::realHostileNamesAreWalked()
 {
     RawTree tree;
+    // Every name is legal on the file system, control characters included, so
+    // each folder and the one inside it is walked.
     const QList<QByteArray> names{ "with space",
                                    "\"quoted\" 'it'",
                                    "\xf0\x9f\x93\xb7",
                                    "bad\xff\xfe",
                                    "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe",
-                                   ".dot" };
+                                   ".dot",
+                                   "why?",
+                                   "new\nline",
+                                   "tab\there",
+                                   "next\xc2\x85line" };
     for (const QByteArray& name : names)
         QVERIFY(tree.folder(name) && tree.folder(name + "/inner"));
-    // Control characters make a name invalid: these are skipped, trees and all.
-    QVERIFY(tree.folder("new\nline") && tree.folder("new\nline/inner"));
-    QVERIFY(tree.folder("tab\there"));
 
     const QStringList folders = walkReal(tree.path());
-    QCOMPARE(folders.size(), 1 + 2 * names.size());
-    for (const QString& folder : folders) {
+    QStringList expected{ tree.path() + u"/"_qs };
+    for (const QByteArray& name : names)
+        expected.append(tree.path() + u'/' + DecodeFileName(name) + u'/');
+    for (const QByteArray& name : names)
+        expected.append(tree.path() + u'/' + DecodeFileName(name) + u"/inner/"_qs);
+    QCOMPARE(QSet<QString>(folders.cbegin(), folders.cend()),
+             QSet<QString>(expected.cbegin(), expected.cend()));
+    QCOMPARE(folders.size(), expected.size());
+    for (const QString& folder : folders)
         QVERIFY2(::access(EncodeFileName(folder).constData(), F_OK) == 0, qPrintable(folder));
-        QVERIFY(!folder.contains(u'\t') && !folder.contains(u'\n'));
-    }
 }
 
 void TestAddFolder::realUnreadableFolderIsRemoved()
@@ -387,12 +399,14 @@ void TestAddFolder::hasInvalidChars_data()
     QTest::newRow("plain name") << u"Holiday 2021"_qs << false << false;
     QTest::newRow("empty name") << QString() << false << false;
     QTest::newRow("Latin-1 letters") << u"Café Straße"_qs << false << false;
-    QTest::newRow("control character") << u"a\u0001b"_qs << true << true;
-    QTest::newRow("newline") << u"a\nb"_qs << true << true;
-    QTest::newRow("delete") << u"a\u007f"_qs << true << true;
-    QTest::newRow("C1 control") << u"a\u009f"_qs << true << true;
+    QTest::newRow("control character") << u"a\u0001b"_qs << true << false;
+    QTest::newRow("newline") << u"a\nb"_qs << true << false;
+    QTest::newRow("tab") << u"a\tb"_qs << true << false;
+    QTest::newRow("delete") << u"a\u007f"_qs << true << false;
+    QTest::newRow("C1 control") << u"a\u009f"_qs << true << false;
+    QTest::newRow("next line U+0085") << u"a\u0085b"_qs << true << false;
     QTest::newRow("no-break space is fine") << u"a\u00a0b"_qs << false << false;
-    QTest::newRow("question mark") << u"why?"_qs << true << true;
+    QTest::newRow("question mark") << u"why?"_qs << true << false;
     QTest::newRow("Cyrillic") << u"Фото"_qs << true << false;
     QTest::newRow("CJK") << u"写真"_qs << true << false;
     QTest::newRow("emoji") << u"🙂"_qs << true << false;

@@ -149,10 +149,14 @@ void TestDropImport::realDropKeepsEveryName()
 {
     RawTree tree;
     QVERIFY(tree.folder("dir") && tree.folder("dir/sub"));
+    // Folder names that are legal here however odd: each is walked.
+    QVERIFY(tree.folder("dir/tab\there") && tree.folder("dir/why?") &&
+            tree.folder("dir/x\xc2\x85y"));
     // In natural order: symbols before letters.
-    const QList<QByteArray> files{
-        "dir/\xf0\x9f\x93\xb7", "dir/a b.jpg", "dir/new\nline.txt", "dir/sub/bad\xff.bmp"
-    };
+    const QList<QByteArray> files{ "dir/\xf0\x9f\x93\xb7", "dir/a b.jpg",
+                                   "dir/new\nline.txt",    "dir/sub/bad\xff.bmp",
+                                   "dir/tab\there/t.jpg",  "dir/why?/w.jpg",
+                                   "dir/x\xc2\x85y/z.jpg" };
     for (const QByteArray& file : files)
         QVERIFY(tree.file(file));
     QVERIFY(tree.file("dir/.hidden"));
