@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -20,12 +21,15 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // The stored text, or the default when the key was never written. A key
-    // written with "" reads as "".
+    // The stored text, or the default when the key was never written or its
+    // line in a damaged file cannot be read. A key written with "" reads as "".
     QString GetSetting(const QString& key, const QString& defaultValue) const;
-    // Creates or replaces the key. Throws Failure when the store cannot be written.
+    // Creates or replaces the key. Throws Failure only when the value did not
+    // reach the store; a damaged file that was read on the way is no failure.
     void SaveSetting(const QString& key, const QString& value);
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    // A fresh handle per operation: QSettings keeps the first error it meets
+    // for its whole life, so one unreadable line would taint every later save.
+    std::function<std::unique_ptr<QSettings>()> m_open;
 };

@@ -3,6 +3,9 @@
 #include "core/scramble.h"
 #include "core/settingsstore.h"
 #include "platform/failure.h"
+#include "unprivileged.h"
+
+#include <sys/stat.h>
 
 class TestSettingsStore : public QObject
 {
@@ -52,6 +55,87 @@ private Q_SLOTS:
         SettingsStore store(folder);
         QVERIFY_THROWS_EXCEPTION(
           Failure, store.SaveSetting(QStringLiteral("Extension"), QStringLiteral("jpg")));
+    }
+
+    void damagedOrLockedFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("lastFolderRead");
+        QTest::addColumn<bool>("saved");
+
+        const QByteArray valid("[Varnello]\nLastFolder=/pictures\nExtension=png\n");
+        const QByteArray garbage("[Varnello]\nLastFolder=/pictures\n\x01\x02 no equals sign\n[[[\n"
+                                 "Extension\n");
+        const QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\0\x10");
+        QTest::newRow("garbage lines read as defaults and a save works")
+          << garbage << 0666 << 0777 << u"/pictures"_qs << true;
+        QTest::newRow("binary bytes read as defaults and a save works")
+          << binary << 0666 << 0777 << QString() << true;
+        QTest::newRow("empty file reads defaults and a save works")
+          << QByteArray() << 0666 << 0777 << QString() << true;
+        QTest::newRow("file that cannot be written fails the save")
+          << valid << 0444 << 0777 << u"/pictures"_qs << false;
+        QTest::newRow("damaged file that cannot be written fails the save")
+          << garbage << 0444 << 0777 << u"/pictures"_qs << false;
+        QTest::newRow("folder that cannot be written fails the save")
+          << valid << 0666 << 0555 << u"/pictures"_qs << false;
+    }
+
+    // A save fails exactly when the value did not reach the file, whatever
+    // the file held before.
+    void damagedOrLockedFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(QString, lastFolderRead);
+        QFETCH(bool, saved);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("Kelmaro.ini"));
+        {
+            QFile writing(file);
+            QVERIFY(writing.open(QIODevice::WriteOnly));
+            QCOMPARE(writing.write(contents), contents.size());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(folderMode)), 0);
+
+        QString failure;
+        QString extensionRead;
+        QString lastFolder;
+        {
+            const Unprivileged user;
+            if (!user.isOrdinary())
+                QSKIP("root could not give up its rights");
+            SettingsStore store(file);
+            lastFolder = store.GetSetting(QStringLiteral("LastFolder"), QString());
+            try {
+                store.SaveSetting(QStringLiteral("Extension"), QStringLiteral("jpg"));
+            } catch (const Failure& e) {
+                failure = e.description();
+            }
+            extensionRead = SettingsStore(file).GetSetting(QStringLiteral("Extension"), u"*"_qs);
+        }
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+
+        QCOMPARE(lastFolder, lastFolderRead);
+        QCOMPARE(failure,
+                 saved
+                   ? QString()
+                   : QStringLiteral("The setting \"Extension\" cannot be saved to %1.").arg(file));
+        QFile reading(file);
+        QVERIFY(reading.open(QIODevice::ReadOnly));
+        if (saved) {
+            // A new store, as at the next start, reads the value.
+            QCOMPARE(extensionRead, QStringLiteral("jpg"));
+            QVERIFY(reading.readAll().contains("\nExtension=jpg\n"));
+        } else {
+            QCOMPARE(reading.readAll(), contents);
+        }
     }
 
     void scrambleBytes_data()
