@@ -2,11 +2,15 @@
 
 #include "impressapplication.h"
 #include "officeprocess.h"
+#include "pipesocket.h"
+#include "rememberedpipe.h"
 #include "runningofficeapplication.h"
+#include "unosession.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -19,6 +23,14 @@ constexpr int pollMs = 100;
 // once; that office needs a moment to open the pipe.
 constexpr int handOverMs = 10000;
 constexpr int officeEndMs = 10000;
+
+// Fresh pipe names begin with the usual name, or with one per user.
+QString freshPrefix(const ImpressOptions& options)
+{
+    const QString base =
+      options.pipeName.isEmpty() ? QStringLiteral("varnello_%1").arg(::getuid()) : options.pipeName;
+    return base + QLatin1Char('_');
+}
 
 QString defaultSoffice()
 {
@@ -33,8 +45,9 @@ ImpressServer::ImpressServer(ImpressOptions options)
 {
     if (m_options.sofficePath.isEmpty())
         m_options.sofficePath = defaultSoffice();
-    if (m_options.pipeName.isEmpty())
-        m_options.pipeName = QStringLiteral("varnello_%1").arg(::getuid());
+    if (m_options.runtimeFolder.isEmpty())
+        m_options.runtimeFolder = RememberedPipe::defaultFolder();
+    m_pipeName = m_options.pipeName;
 }
 
 ImpressServer::~ImpressServer() = default;
@@ -43,10 +56,11 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
 {
     waitForEndingOffice();
     const std::chrono::milliseconds callLimit(m_options.callTimeoutMs);
-    std::shared_ptr<UnoSession> session = UnoSession::connect(m_options.pipeName, callLimit);
+    std::shared_ptr<UnoSession> session = connectKnownPipe();
     if (session)
         return std::make_unique<ImpressApplication>(session, m_record, 0);
 
+    m_pipeName = pipeNameForStart();
     const qint64 launcher = launch();
     const QDeadlineTimer deadline(m_options.startTimeoutMs);
     QDeadlineTimer handOver(QDeadlineTimer::Forever);
@@ -64,11 +78,13 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
                 .arg(m_options.sofficePath));
         }
         QThread::msleep(pollMs);
-        session = UnoSession::connect(m_options.pipeName, callLimit);
+        session = UnoSession::connect(m_pipeName, callLimit);
     }
+    if (m_pipeName != m_options.pipeName)
+        RememberedPipe::write(m_options.runtimeFolder, m_pipeName);
     // Ours when the office that answers runs under the command we started;
     // else an office of the user took the request.
-    const qint64 office = OfficeProcess::pipeListener(m_options.pipeName);
+    const qint64 office = OfficeProcess::pipeListener(m_pipeName);
     const bool started = office != 0 && OfficeProcess::descendsFrom(office, launcher);
     return std::make_unique<ImpressApplication>(session, m_record, started ? office : 0);
 }
@@ -76,8 +92,7 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
 std::unique_ptr<Automation::Application> ImpressServer::Attach()
 {
     waitForEndingOffice();
-    if (std::shared_ptr<UnoSession> session = UnoSession::connect(
-          m_options.pipeName, std::chrono::milliseconds(m_options.callTimeoutMs)))
+    if (std::shared_ptr<UnoSession> session = connectKnownPipe())
         return std::make_unique<ImpressApplication>(session, m_record, 0);
     if (const qint64 office = OfficeProcess::runningOffice(m_options.profileUrl)) {
         const QString programDir =
@@ -109,7 +124,7 @@ QString ImpressServer::taskManagerPath() const
 
 qint64 ImpressServer::officeProcessId() const
 {
-    return OfficeProcess::pipeListener(m_options.pipeName);
+    return OfficeProcess::pipeListener(m_pipeName);
 }
 
 QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
@@ -119,10 +134,49 @@ QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
     return m_record->lastPresentation->contents();
 }
 
+QStringList ImpressServer::knownPipeNames() const
+{
+    QStringList names;
+    const QString remembered =
+      RememberedPipe::read(m_options.runtimeFolder, freshPrefix(m_options));
+    if (!remembered.isEmpty())
+        names.append(remembered);
+    if (!m_options.pipeName.isEmpty())
+        names.append(m_options.pipeName);
+    return names;
+}
+
+std::shared_ptr<UnoSession> ImpressServer::connectKnownPipe()
+{
+    const QStringList names = knownPipeNames();
+    for (const QString& name : names) {
+        const QString socket = OfficeProcess::pipeSocketPath(name);
+        if (PipeSocket::ownerOf(socket) != PipeSocket::Owner::Us)
+            continue;
+        if (std::shared_ptr<UnoSession> session =
+              UnoSession::connect(name, std::chrono::milliseconds(m_options.callTimeoutMs))) {
+            m_pipeName = name;
+            return session;
+        }
+        PipeSocket::removeIfStale(socket);
+    }
+    return nullptr;
+}
+
+QString ImpressServer::pipeNameForStart() const
+{
+    if (!m_options.pipeName.isEmpty() && PipeSocket::ownerOf(OfficeProcess::pipeSocketPath(
+                                           m_options.pipeName)) == PipeSocket::Owner::None)
+        return m_options.pipeName;
+    // 64 random bits from the system's source: a name nobody can bind first.
+    return freshPrefix(m_options) +
+           QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
+}
+
 qint64 ImpressServer::launch()
 {
     QStringList arguments{
-        QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
+        QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_pipeName),
         QStringLiteral("--norestore"),
         QStringLiteral("--nologo"),
         QStringLiteral("--nodefault"),

@@ -4,10 +4,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 struct ImpressServerRecord;
+class UnoSession;
 
 // How the Impress backend reaches its office.
 struct ImpressOptions
@@ -15,9 +17,14 @@ struct ImpressOptions
     // The office's start command; empty: "soffice" on the PATH, else the
     // Debian location.
     QString sofficePath;
-    // The office's named pipe for our connection; empty: one fixed name per
-    // user. Only processes of the same user can open it.
+    // The usual name of the office's named pipe; empty: none, every office
+    // this program starts gets a fresh name. A pipe is used only when its
+    // socket and the process listening on it belong to the current user; when
+    // the usual name is another's, the office starts on a fresh name.
     QString pipeName;
+    // The private folder where the fresh name of our office is remembered, so
+    // the next run finds it; empty: the user's runtime folder.
+    QString runtimeFolder;
     // The office profile as a file URL (-env:UserInstallation); empty: the
     // user's normal profile, so a running office of the user takes over.
     QString profileUrl;
@@ -70,6 +77,9 @@ public:
     QString taskManagerPath() const override;
 
     const ImpressOptions& options() const { return m_options; }
+    // The pipe this server used last: the usual name, or the fresh one it
+    // started an office on or found remembered.
+    QString pipeName() const { return m_pipeName; }
     // The office process that listens on our pipe, or 0.
     qint64 officeProcessId() const;
     // The start command this server ran last (the office runs as its child),
@@ -80,10 +90,19 @@ public:
     QList<SlideContents> lastPresentationContents();
 
 private:
+    // The names an office of ours may listen on now: the remembered one, then
+    // the usual one.
+    QStringList knownPipeNames() const;
+    // The connection over the first known pipe of ours that answers; stale
+    // sockets of ours met on the way are removed.
+    std::shared_ptr<UnoSession> connectKnownPipe();
+    // The name for a new office: the usual one when it is free, else fresh.
+    QString pipeNameForStart() const;
     qint64 launch();
     void waitForEndingOffice();
 
     ImpressOptions m_options;
+    QString m_pipeName;
     qint64 m_started = 0;
     std::shared_ptr<ImpressServerRecord> m_record;
 };

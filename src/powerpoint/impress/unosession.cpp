@@ -1,9 +1,11 @@
 #include "unosession.h"
 
+#include "officeprocess.h"
+#include "pipesocket.h"
+#include "socketconnection.h"
+
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
-#include <com/sun/star/connection/Connector.hpp>
-#include <com/sun/star/connection/NoConnectException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -67,13 +69,13 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
     std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
     const bool listening = session->run([&] {
         const auto local = localContext();
-        css::uno::Reference<css::connection::XConnection> connection;
-        try {
-            connection = css::connection::Connector::create(local)->connect(
-              toOUString(QStringLiteral("pipe,name=") + pipeName));
-        } catch (const css::connection::NoConnectException&) {
+        // Our own connection to the office's socket, so that the check of
+        // who listens applies to the very socket the bridge then uses.
+        const int fd = PipeSocket::connectToOwn(OfficeProcess::pipeSocketPath(pipeName));
+        if (fd < 0)
             return false;
-        }
+        const css::uno::Reference<css::connection::XConnection> connection =
+          makeSocketConnection(fd, QStringLiteral("pipe,name=") + pipeName);
         const auto bridge = css::bridge::BridgeFactory::create(local)->createBridge(
           OUString(), OUString::createFromAscii("urp"), connection, nullptr);
         {

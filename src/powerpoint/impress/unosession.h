@@ -41,7 +41,8 @@ class UnoSession
 {
 public:
     // The connection to the office listening on the pipe, made anew unless a
-    // working one exists; nothing when none listens. Throws Automation::Error
+    // working one exists; nothing when none listens, or when the pipe or the
+    // process listening on it belongs to another user. Throws Automation::Error
     // when the office does not answer. `callLimit` applies from now on.
     static std::shared_ptr<UnoSession> connect(const QString& pipeName,
                                                std::chrono::milliseconds callLimit);

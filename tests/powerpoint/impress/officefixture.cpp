@@ -26,6 +26,7 @@ ImpressOptions OfficeFixture::options() const
     options.profileUrl =
       QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("profile"))).toString();
     options.tempFolder = m_folder.filePath(QStringLiteral("tmp"));
+    options.runtimeFolder = m_folder.filePath(QStringLiteral("run"));
     options.headless = true;
     options.callTimeoutMs = m_callTimeoutMs;
     return options;
@@ -90,8 +91,12 @@ void OfficeFixture::end()
         m_watcher.closeWriteChannel();
         m_watcher.waitForFinished(5000);
     }
-    if (m_launcherPid != 0 || m_officePid != 0)
-        OfficeProcess::killOffice(m_launcherPid, m_officePid, m_sockets);
+    if (m_launcherPid != 0 || m_officePid != 0) {
+        // Tests may have had the office open more pipes since it started.
+        QStringList sockets = m_sockets + OfficeProcess::listeningSockets(m_officePid);
+        sockets.removeDuplicates();
+        OfficeProcess::killOffice(m_launcherPid, m_officePid, sockets);
+    }
     m_sockets.clear();
     m_keeper.reset();
     m_server.reset();

@@ -1,14 +1,19 @@
+#include "foreignsocket.h"
 #include "impressprobe.h"
 #include "officefixture.h"
+#include "scripteddialogs.h"
 #include "testpictures.h"
 
 #include "powerpoint/impress/officeprocess.h"
+#include "powerpoint/powerpoint1.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
+
+#include <unistd.h>
 
 // The Impress backend against a real headless office: connecting, the slides
 // and pictures it makes as read back from the office, and its failures.
@@ -28,6 +33,8 @@ private Q_SLOTS:
     void placements();
     void unreadablePicture_data();
     void unreadablePicture();
+    void squattedPipeIsNeverUsed();
+    void staleSocketOfOursIsReplaced();
 
 private:
     QString picture(int number) const
@@ -78,6 +85,31 @@ QString describe(const QList<SlideRecord>& slides)
         parts.append(QLatin1Char('[') + pictures.join(QStringLiteral("; ")) + QLatin1Char(']'));
     }
     return parts.join(QLatin1Char(' '));
+}
+
+// Ends an office a test started itself, by its ids, with the pipes it
+// listened on and any socket files the test names.
+struct StartedOffice
+{
+    qint64 launcher = 0;
+    qint64 office = 0;
+    QStringList leftovers;
+    ~StartedOffice()
+    {
+        OfficeProcess::killOffice(
+          launcher, office, OfficeProcess::listeningSockets(office) + leftovers);
+    }
+};
+
+QString rememberedPipe(const ImpressOptions& options)
+{
+    QFile file(options.runtimeFolder + QStringLiteral("/varnello-office-pipe"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(none)");
+    if (file.permissions() !=
+        (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser))
+        return QStringLiteral("(open to others)");
+    return QString::fromLatin1(file.readAll()).trimmed();
 }
 
 void waitUntilEnded(qint64 pid)
@@ -282,6 +314,96 @@ void TestImpressServer::unreadablePicture()
     const QList<SlideRecord> slides = ImpressProbe(server).slides();
     QCOMPARE(slides.size(), 1);
     QCOMPARE(slides.first().pictures.size(), 1);
+}
+
+void TestImpressServer::squattedPipeIsNeverUsed()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can make a socket of another user");
+    ImpressOptions options = m_office.options();
+    options.pipeName += QStringLiteral("_squatted");
+    // Another user bound our usual name first and waits for us.
+    ForeignSocket squatter(OfficeProcess::pipeSocketPath(options.pipeName));
+    QVERIFY(squatter.isValid());
+
+    ImpressServer server(options);
+    {
+        // The fixture's office (same profile) takes the start request and
+        // opens the fresh pipe.
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+        application->AddPicture(
+          picture(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
+    }
+    QCOMPARE(squatter.takeConnections(), 0);
+    const QString fresh = server.pipeName();
+    QVERIFY2(fresh.startsWith(options.pipeName + u'_'), qPrintable(fresh));
+    QCOMPARE(server.officeProcessId(), m_office.officePid());
+    const QList<SlideRecord> slides = ImpressProbe(server).slides();
+    QCOMPARE(slides.size(), 1);
+    QCOMPARE(slides.first().pictures.size(), 1);
+    QCOMPARE(rememberedPipe(options), fresh);
+
+    // The next run finds our office on its remembered pipe: the running-office
+    // warning shows, and the office answers on that pipe.
+    ImpressServer next(options);
+    ScriptedDialogs dialogs;
+    dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
+    QVERIFY(WarnPowerPointOpen(next, dialogs));
+    QCOMPARE(dialogs.messageTexts(), QStringList{ PowerPointOpenMessage(next) });
+    QCOMPARE(next.pipeName(), fresh);
+    next.Attach()->PresentationsAdd();
+    QCOMPARE(squatter.takeConnections(), 0);
+}
+
+void TestImpressServer::staleSocketOfOursIsReplaced()
+{
+    // The program's own naming: no usual name, a fresh one per office.
+    OfficeFixture folders;
+    ImpressOptions options = folders.options();
+    options.pipeName.clear();
+
+    QString stale;
+    {
+        ImpressServer first(options);
+        const std::unique_ptr<Automation::Application> application = first.Create();
+        StartedOffice killed{ first.startedProcessId(), first.officeProcessId(), {} };
+        QVERIFY(killed.office != 0);
+        stale = first.pipeName();
+        QVERIFY2(stale.startsWith(QStringLiteral("varnello_%1_").arg(::getuid())),
+                 qPrintable(stale));
+        QCOMPARE(rememberedPipe(options), stale);
+        // Killed, the office leaves its pipe's socket behind; the test
+        // removes its other sockets, as a user's next login would.
+        QStringList others = OfficeProcess::listeningSockets(killed.office);
+        others.removeAll(OfficeProcess::pipeSocketPath(stale));
+        OfficeProcess::killOffice(killed.launcher, killed.office, others);
+    }
+    const QString staleSocket = OfficeProcess::pipeSocketPath(stale);
+    StartedOffice started{ 0, 0, { staleSocket } };
+    QVERIFY(QFile::exists(staleSocket));
+
+    // A killed office leaves its profile locked: the next one gets another.
+    options.profileUrl =
+      QUrl::fromLocalFile(folders.filePath(QStringLiteral("profile2"))).toString();
+    ImpressServer second(options);
+    {
+        const std::unique_ptr<Automation::Application> application = second.Create();
+        started.launcher = second.startedProcessId();
+        started.office = second.officeProcessId();
+        QVERIFY(started.launcher != 0 && started.office != 0);
+        QVERIFY(second.pipeName() != stale);
+        QVERIFY(!QFile::exists(staleSocket));
+        QCOMPARE(rememberedPipe(options), second.pipeName());
+        application->PresentationsAdd();
+        application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+        application->AddPicture(
+          picture(2), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
+        const QList<SlideRecord> slides = ImpressProbe(second).slides();
+        QCOMPARE(slides.size(), 1);
+        QCOMPARE(slides.first().pictures.size(), 1);
+    }
 }
 
 int main(int argc, char** argv)
