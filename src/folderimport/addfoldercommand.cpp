@@ -16,6 +16,18 @@ QString extensionPrompt()
 const QString ExtensionKey = QStringLiteral("Extension");
 const QString LastFolderKey = QStringLiteral("LastFolder");
 
+// The directory search's pattern for the extension as typed: users also
+// answer ".jpg" or "*.jpg", which mean "jpg". "*" alone means every file.
+QString patternFor(const QString& extension)
+{
+    QStringView bare(extension);
+    if (bare.startsWith(u"*."))
+        bare = bare.mid(2);
+    else if (bare.startsWith(u'.'))
+        bare = bare.mid(1);
+    return QStringLiteral("*.") + bare.toString();
+}
+
 } // namespace
 
 AddFolderCommand::AddFolderCommand(Host& host,
@@ -69,8 +81,7 @@ void AddFolderCommand::AddFolderFiles(const QString& folder, const QString& exte
 
 void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QString& extension)
 {
-    const QStringList gathered =
-      m_addFolder.gatherFiles(folder, QStringLiteral("*.") + extension, &guard);
+    const QStringList gathered = m_addFolder.gatherFiles(folder, patternFor(extension), &guard);
     // Step 132 appends each file that passes; no events run while the files
     // are gathered, so the list takes them in one batch at the end, and a
     // failure of that append is reported as the step's own.

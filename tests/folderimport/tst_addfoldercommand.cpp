@@ -155,6 +155,13 @@ void TestAddFolderCommand::gathers_data()
                                  u"C:\\Pics\\noext"_qs,           u"C:\\Pics\\sub\\c.jpg"_qs,
                                  u"C:\\Pics\\sub\\deep\\d.JPG"_qs };
     QTest::newRow("an extension nothing has") << u"png"_qs << QStringList{};
+    const QStringList jpegs{ u"C:\\Pics\\a.jpg"_qs,
+                             u"C:\\Pics\\hidden.jpg"_qs,
+                             u"C:\\Pics\\system.jpg"_qs,
+                             u"C:\\Pics\\sub\\c.jpg"_qs,
+                             u"C:\\Pics\\sub\\deep\\d.JPG"_qs };
+    QTest::newRow("a leading dot is the extension's own") << u".jpg"_qs << jpegs;
+    QTest::newRow("a whole pattern is taken as its extension") << u"*.jpg"_qs << jpegs;
 }
 
 void TestAddFolderCommand::gathers()
@@ -164,6 +171,8 @@ void TestAddFolderCommand::gathers()
     run(extension, u"C:\\Pics"_qs);
     QCOMPARE(m_host.list, expected);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{});
+    // What the user typed comes back as the next default.
+    QCOMPARE(m_settings->GetSetting(u"Extension"_qs, QString()), extension);
 }
 
 void TestAddFolderCommand::promptCancelledChangesNothing()
