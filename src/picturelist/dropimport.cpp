@@ -9,13 +9,19 @@
 
 namespace {
 
-// A local file URL's path with its bytes kept: names that are not valid UTF-8
-// arrive percent-encoded and must reach the file system unchanged.
+// A part of a local file URL with its bytes kept: names that are not valid
+// UTF-8 arrive percent-encoded and must reach the file system unchanged.
+QString decodedPart(const QString& encoded, PathSyntax syntax)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toLatin1());
+    return syntax == PathSyntax::Windows ? QString::fromUtf8(bytes) : DecodeFileName(bytes);
+}
+
 QString localPath(const QUrl& url, PathSyntax syntax)
 {
     if (syntax == PathSyntax::Windows)
         return url.toLocalFile().replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return DecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return decodedPart(url.path(QUrl::FullyEncoded), syntax);
 }
 
 } // namespace
@@ -39,20 +45,29 @@ bool DropImport::acceptsDrag(const QMimeData& data)
       urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-QStringList DropImport::droppedPaths(const QMimeData& data, PathSyntax syntax)
+QString DropImport::droppedPath(const QUrl& url)
+{
+    const QString path = localPath(url, m_syntax);
+    // Some file managers leave "#" unencoded in their list, so "photo #1.jpg"
+    // arrives as the path "photo " with the fragment "1.jpg". A file URL has
+    // no other use for a fragment: take it back only when the path without it
+    // names nothing and the path with it names a file.
+    if (!url.hasFragment() || FileExists(path, m_fileSystem))
+        return path;
+    const QString whole =
+      path + QLatin1Char('#') + decodedPart(url.fragment(QUrl::FullyEncoded), m_syntax);
+    return FileExists(whole, m_fileSystem) ? whole : path;
+}
+
+void DropImport::drop(const QMimeData& data)
 {
     QStringList paths;
     const QList<QUrl> urls = data.urls();
     for (const QUrl& url : urls) {
         if (url.isLocalFile())
-            paths.append(localPath(url, syntax));
+            paths.append(droppedPath(url));
     }
-    return paths;
-}
-
-void DropImport::drop(const QMimeData& data)
-{
-    dropPaths(droppedPaths(data, m_syntax));
+    dropPaths(paths);
 }
 
 void DropImport::dropPaths(const QStringList& paths)

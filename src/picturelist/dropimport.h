@@ -10,6 +10,7 @@ class Dialogs;
 class FileSystem;
 class PictureList;
 class QMimeData;
+class QUrl;
 
 // Files and folders dropped on the list from the file manager. A dropped file
 // is appended as it is; a dropped folder contributes every file of its tree,
@@ -25,15 +26,15 @@ public:
 
     // Drag over the list: only data that lists local files can be dropped.
     static bool acceptsDrag(const QMimeData& data);
-    // The local files of the data, in the drag source's order; other URLs are
-    // not files and are left out.
-    static QStringList droppedPaths(const QMimeData& data, PathSyntax syntax = NativePathSyntax);
-
-    // The drop: every local file and folder of the data, in order.
+    // The drop: every local file and folder of the data, in the drag source's
+    // order; other URLs are not files and are left out.
     void drop(const QMimeData& data);
     void dropPaths(const QStringList& paths);
 
 private:
+    // The path a dropped local file URL names.
+    QString droppedPath(const QUrl& url);
+
     PictureList& m_list;
     FileSystem& m_fileSystem;
     AddFolder m_addFolder;

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void drops();
     void dropDuringWalkAppendsAtTheEnd();
     void realDropKeepsEveryName();
+    void hashInDroppedNames_data();
+    void hashInDroppedNames();
 };
 
 void TestDropImport::acceptsDrag_data()
@@ -184,6 +186,51 @@ void TestDropImport::realDropKeepsEveryName()
     QCOMPARE(list.texts(), expected);
     for (const QString& path : list.texts())
         QVERIFY2(::access(EncodeFileName(path).constData(), F_OK) == 0, qPrintable(path));
+}
+
+void TestDropImport::hashInDroppedNames_data()
+{
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QByteArray>("uriList");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("an unencoded # in a name is the name's own")
+      << QList<QByteArray>{ "photo #1.jpg" } << QByteArray("photo #1.jpg")
+      << QByteArray("photo #1.jpg");
+    QTest::newRow("an encoded # is the name's own")
+      << QList<QByteArray>{ "photo #2.jpg" } << QByteArray("photo%20%232.jpg")
+      << QByteArray("photo #2.jpg");
+    QTest::newRow("a fragment on an existing file is left off")
+      << QList<QByteArray>{ "a.jpg" } << QByteArray("a.jpg#page=2") << QByteArray("a.jpg");
+    QTest::newRow("the path without the fragment wins when both exist")
+      << QList<QByteArray>{ "b", "b#c" } << QByteArray("b#c") << QByteArray("b");
+    QTest::newRow("neither exists: the path without the fragment")
+      << QList<QByteArray>{} << QByteArray("none#x") << QByteArray("none");
+    QTest::newRow("bytes that are not UTF-8 in the fragment survive")
+      << QList<QByteArray>{ "n #\xff.jpg" } << QByteArray("n #%FF.jpg")
+      << QByteArray("n #\xff.jpg");
+}
+
+// File managers that do not encode "#" in their uri-list.
+void TestDropImport::hashInDroppedNames()
+{
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QByteArray, uriList);
+    QFETCH(QByteArray, expected);
+
+    RawTree tree;
+    for (const QByteArray& file : std::as_const(files))
+        QVERIFY(tree.file(file));
+    QMimeData data;
+    data.setData(u"text/uri-list"_qs, "file://" + tree.base() + '/' + uriList + "\r\n");
+
+    PosixFileSystem fs;
+    PictureList list;
+    ScriptedDialogs dialogs;
+    DropImport drop(
+      list, fs, dialogs, [] {}, PathSyntax::Posix);
+    drop.drop(data);
+    QCOMPARE(list.texts(), QStringList{ DecodeFileName(tree.at(expected)) });
 }
 
 QTEST_GUILESS_MAIN(TestDropImport)
