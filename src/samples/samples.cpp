@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/pathhelpers.h"
 #include "core/scramble.h"
@@ -57,12 +58,26 @@ void Samples::BuildSampleList()
     m_settings.SaveSetting(SnapshotKey, ScrambleText(paths.join(PathJoiner), m_pumpEvents));
 }
 
-void Samples::LoadSampleFiles(PictureList& list)
+QStringList Samples::recordedSamples() const
 {
     const QString recorded =
       UnscrambleText(m_settings.GetSetting(SnapshotKey, QStringLiteral("False")), m_pumpEvents);
-    const QStringList parts = recorded.isEmpty() ? QStringList() : recorded.split(PathJoiner);
-    for (const QString& path : parts) {
+    return recorded.isEmpty() ? QStringList() : recorded.split(PathJoiner);
+}
+
+void Samples::LoadSampleFiles(PictureList& list)
+{
+    QStringList parts = recordedSamples();
+    // When not one recorded file is left, the program folder was moved or
+    // installed anew: the samples that ship with it now are the ones meant.
+    const bool anyLeft = std::any_of(parts.cbegin(), parts.cend(), [this](const QString& path) {
+        return FileExists(path, m_fileSystem);
+    });
+    if (!anyLeft) {
+        BuildSampleList();
+        parts = recordedSamples();
+    }
+    for (const QString& path : std::as_const(parts)) {
         if (FileExists(path, m_fileSystem) && !ListContains(list, path))
             list.AppendPath(path);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Dialogs;
@@ -29,7 +30,9 @@ public:
 
     // Appends the recorded pictures that exist and are not in the list yet, in
     // their recorded order, then asks whether to open the Samples folder; the
-    // question comes every time, also when nothing was appended.
+    // question comes every time, also when nothing was appended. When none of
+    // the recorded files exists any more, the Samples folder is recorded anew
+    // first.
     void LoadSampleFiles(PictureList& list);
 
     // The Samples folder, ending in the separator.
@@ -38,6 +41,8 @@ public:
     static const QString OpenFolderQuestion;
 
 private:
+    QStringList recordedSamples() const;
+
     SettingsStore& m_settings;
     FileSystem& m_fileSystem;
     Dialogs& m_dialogs;

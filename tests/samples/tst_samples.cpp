@@ -169,6 +169,28 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.messageTexts(), QStringList{ Samples::OpenFolderQuestion });
     }
 
+    // The program was moved or installed elsewhere: no recorded file is left,
+    // so the Samples folder that ships with it now is recorded and loaded.
+    void movedProgramFolderIsRecordedAnew()
+    {
+        SamplesFixture before;
+        QVERIFY(before.makeSamples({ u"a.png"_s, u"b.png"_s }));
+        before.samples.BuildSampleList();
+        const QString recorded = before.settings.GetSetting(u"Snapshot"_s, QString());
+        QVERIFY(QDir().rename(before.programFolder, before.dir.filePath(u"gone"_s)));
+
+        SamplesFixture f;
+        QVERIFY(f.makeSamples({ u"c.png"_s, u"d.png"_s }));
+        f.settings.SaveSetting(u"Snapshot"_s, recorded);
+        PictureList list;
+        f.samples.LoadSampleFiles(list);
+
+        const QStringList now{ f.samplePath(u"c.png"_s), f.samplePath(u"d.png"_s) };
+        QCOMPARE(list.texts(), now);
+        QCOMPARE(f.settings.GetSetting(u"Snapshot"_s, QString()), ScrambleText(now.join(u'|')));
+        QCOMPARE(f.dialogs.messageTexts(), QStringList{ Samples::OpenFolderQuestion });
+    }
+
     void answerOpensTheSamplesFolder_data()
     {
         QTest::addColumn<Dialogs::Answer>("answer");
