@@ -67,7 +67,8 @@ Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_ser
     setObjectName(QStringLiteral("Form1"));
     buildControls();
     m_insertionHost = std::make_unique<Form1InsertionHost>(*this);
-    m_engine = std::make_unique<InsertionEngine>(*m_services.server, *m_insertionHost);
+    m_engine = std::make_unique<InsertionEngine>(
+      *m_services.server, *m_insertionHost, *m_services.fileSystem);
 }
 
 Form1::~Form1() = default;

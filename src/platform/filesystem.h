@@ -85,6 +85,12 @@ public:
         return attributes(path);
     }
 
+    // Throws Failure with code 70 (permission denied) and the platform's
+    // description when the user may not read the file. Every other answer
+    // returns, a missing file included: whoever reads the file then says what
+    // is wrong with it. A platform without the check leaves it to the reader.
+    virtual void checkReadPermission(const QString& path) { Q_UNUSED(path) }
+
     // The directory search: the names (no folder part) of the entries of
     // folder that are not folders and match pattern, hidden and system files
     // included. Wildcards: "*" any run, "?" one character, compared without

@@ -211,6 +211,14 @@ PosixFileSystem::PosixFileSystem(Clock clock)
 {
 }
 
+void PosixFileSystem::checkReadPermission(const QString& path)
+{
+    // The effective ids decide, as they do when the file is opened.
+    if (::faccessat(AT_FDCWD, EncodeFileName(path).constData(), R_OK, AT_EACCESS) != 0 &&
+        failureCode(errno) == Failure::PermissionDenied)
+        throwErrno(errno);
+}
+
 bool PosixFileSystem::openExisting(const QString& path)
 {
     if (path.isEmpty())

@@ -23,6 +23,7 @@ public:
     bool hasModificationTime(const QString& path) override;
     std::optional<int> attributes(const QString& path) override;
     bool openExisting(const QString& path) override;
+    void checkReadPermission(const QString& path) override;
     std::optional<int> existingFileAttributes(const QString& path) override;
     QStringList findFiles(const QString& folder, const QString& pattern) override;
     FolderInfo lookupFolder(const QString& path) override;

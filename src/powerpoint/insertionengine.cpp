@@ -89,8 +89,10 @@ struct InsertionEngine::Run
     qint16 picturesOnSlide = 0;
 };
 
-InsertionEngine::InsertionEngine(Automation::Server& server, InsertionHost& host)
-  : m_server(server), m_host(host)
+InsertionEngine::InsertionEngine(Automation::Server& server,
+                                 InsertionHost& host,
+                                 FileSystem& fileSystem)
+  : m_server(server), m_host(host), m_fileSystem(fileSystem)
 {
 }
 
@@ -262,6 +264,15 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
 {
     // Embedded, at the picture's own size, on the slide selected last.
     run.step(step, [&] {
+        // The application, handed a file it may not read, only says it is no
+        // picture; the file system knows why.
+        try {
+            m_fileSystem.checkReadPermission(path);
+        } catch (const Failure& failure) {
+            throw Failure(QStringLiteral("The file \"%1\" cannot be read: %2.")
+                            .arg(path, failure.description()),
+                          failure.code());
+        }
         const std::unique_ptr<Automation::Shape> shape = run.app().AddPicture(
           path, Automation::msoFalse, Automation::msoTrue, run.left, run.top, -1.0f, -1.0f);
         if (!shape)

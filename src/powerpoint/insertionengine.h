@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/filesystem.h"
+
 class InsertionHost;
 class StepGuard;
 
@@ -27,7 +29,11 @@ public:
     static constexpr float CascadeRight = 20.0f; // points
     static constexpr float CascadeDown = 10.0f;  // points
 
-    InsertionEngine(Automation::Server& server, InsertionHost& host);
+    // The file system answers whether the user may read each picture before
+    // the application is asked to insert it.
+    InsertionEngine(Automation::Server& server,
+                    InsertionHost& host,
+                    FileSystem& fileSystem = nativeFileSystem());
     ~InsertionEngine();
 
     InsertionEngine(const InsertionEngine&) = delete;
@@ -55,5 +61,6 @@ private:
 
     Automation::Server& m_server;
     InsertionHost& m_host;
+    FileSystem& m_fileSystem;
     bool m_insertRunning = false;
 };

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void permissionDenied();
+    void readPermission_data();
+    void readPermission();
     void folderIdentity();
     void hostileNamesRoundTrip();
     void limits();
@@ -437,6 +439,46 @@ void TestPosixFileSystem::permissionDenied()
     QCOMPARE(listing, 70);
     QCOMPARE(search, 70);
     QVERIFY(!description.isEmpty());
+}
+
+void TestPosixFileSystem::readPermission_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("code"); // -1: no failure
+
+    QTest::newRow("a readable file passes") << QByteArray("open/readable.jpg") << -1;
+    QTest::newRow("a file the user may not read is permission denied")
+      << QByteArray("open/locked.jpg") << 70;
+    QTest::newRow("a file in a folder the user may not enter is permission denied")
+      << QByteArray("shut/inside.jpg") << 70;
+    QTest::newRow("a missing file is left to the reader") << QByteArray("open/missing.jpg") << -1;
+}
+
+void TestPosixFileSystem::readPermission()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, code);
+    makeFolder("open");
+    makeFolder("shut");
+    makeFile("open/readable.jpg");
+    makeFile("open/locked.jpg");
+    makeFile("shut/inside.jpg");
+    ::chmod(at("open/locked.jpg").constData(), 0);
+    ::chmod(at("shut").constData(), 0600);
+    QString description;
+    int failure = -1;
+    {
+        Unprivileged user;
+        failure = failureCodeOf([&] { m_fs.checkReadPermission(path(file)); });
+        try {
+            m_fs.checkReadPermission(path(file));
+        } catch (const Failure& thrown) {
+            description = thrown.description();
+        }
+    }
+    ::chmod(at("shut").constData(), 0755);
+    QCOMPARE(failure, code);
+    QCOMPARE(description, code == 70 ? u"Permission denied"_qs : QString());
 }
 
 void TestPosixFileSystem::folderIdentity()

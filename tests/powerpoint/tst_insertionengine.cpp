@@ -9,6 +9,9 @@
 #include "powerpoint/powerpoint1.h"
 #include "recordinghost.h"
 #include "testpictures.h"
+#include "unprivileged.h"
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(PlacementMode)
 Q_DECLARE_METATYPE(FakeServer::Op)
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void xPrompt_data();
     void xPrompt();
     void pathWithoutSeparator();
+    void unreadablePictureSaysSo();
     void appendedDuringRun_data();
     void appendedDuringRun();
     void secondClickDuringRunDoesNothing();
@@ -370,6 +374,41 @@ void TestInsertionEngine::pathWithoutSeparator()
     QCOMPARE(host.progressTexts.first(), QStringLiteral("Processing: a.png"));
     QCOMPARE(slides(server), QStringLiteral("a@0,0"));
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
+}
+
+// A picture the user may not read is reported as such, from the file system,
+// and never handed to the application; the run goes on with the next one.
+void TestInsertionEngine::unreadablePictureSaysSo()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7755)));
+    const QString locked = folder.filePath(QStringLiteral("locked.png"));
+    const QString readable = folder.filePath(QStringLiteral("readable.png"));
+    WritePicture(locked, QSize(20, 10), 3780);
+    WritePicture(readable, QSize(20, 10), 3780);
+    QCOMPARE(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::AllInFirstSlide;
+    host.list.AppendPath(locked);
+    host.list.AppendPath(readable);
+    InsertionEngine engine(server, host);
+    {
+        const Unprivileged user;
+        if (!user.isOrdinary())
+            QSKIP("root could not give up its rights");
+        engine.PushButton2_Click();
+    }
+
+    const QString unreadable =
+      QStringLiteral("The file \"%1\" cannot be read: Permission denied.").arg(locked);
+    QCOMPARE(host.scripted.messageTexts(),
+             (QStringList{ ErrorReportText(unreadable, ProcedurePath::PushButton2_Click, 142),
+                           QStringLiteral("Done.") }));
+    QCOMPARE(slides(server, false), QStringLiteral("readable"));
+    QVERIFY(!server.calls.join(u'|').contains(locked));
 }
 
 void TestInsertionEngine::appendedDuringRun_data()
