@@ -14,6 +14,22 @@
 using MimeSetup = std::function<void(QMimeData&)>;
 Q_DECLARE_METATYPE(MimeSetup)
 
+namespace {
+
+// The list after dropping the data on an empty one, on the real file system.
+QStringList dropOnRealFiles(const QMimeData& data)
+{
+    PosixFileSystem fs;
+    PictureList list;
+    ScriptedDialogs dialogs;
+    DropImport drop(
+      list, fs, dialogs, [] {}, PathSyntax::Posix);
+    drop.drop(data);
+    return list.texts();
+}
+
+} // namespace
+
 class TestDropImport : public QObject
 {
     Q_OBJECT
@@ -172,19 +188,14 @@ void TestDropImport::realDropKeepsEveryName()
                    QUrl(u"https://example.com/x.jpg"_qs) });
     QVERIFY(DropImport::acceptsDrag(data));
 
-    PosixFileSystem fs;
-    PictureList list;
-    ScriptedDialogs dialogs;
-    DropImport drop(
-      list, fs, dialogs, [] {}, PathSyntax::Posix);
-    drop.drop(data);
+    const QStringList dropped = dropOnRealFiles(data);
 
     QStringList expected;
     for (const QByteArray& file : files)
         expected.append(DecodeFileName(tree.at(file)));
     expected.append(DecodeFileName(tree.at("loose\xfe.jpg")));
-    QCOMPARE(list.texts(), expected);
-    for (const QString& path : list.texts())
+    QCOMPARE(dropped, expected);
+    for (const QString& path : dropped)
         QVERIFY2(::access(EncodeFileName(path).constData(), F_OK) == 0, qPrintable(path));
 }
 
@@ -224,13 +235,7 @@ void TestDropImport::hashInDroppedNames()
     QMimeData data;
     data.setData(u"text/uri-list"_qs, "file://" + tree.base() + '/' + uriList + "\r\n");
 
-    PosixFileSystem fs;
-    PictureList list;
-    ScriptedDialogs dialogs;
-    DropImport drop(
-      list, fs, dialogs, [] {}, PathSyntax::Posix);
-    drop.drop(data);
-    QCOMPARE(list.texts(), QStringList{ DecodeFileName(tree.at(expected)) });
+    QCOMPARE(dropOnRealFiles(data), QStringList{ DecodeFileName(tree.at(expected)) });
 }
 
 QTEST_GUILESS_MAIN(TestDropImport)
