@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <unistd.h>
@@ -20,10 +19,11 @@ constexpr int pollMs = 100;
 constexpr int handOverMs = 10000;
 constexpr int officeEndMs = 10000;
 
+// The installation whose UNO runtime this program connects through: another
+// office's start command could start a version the runtime does not match.
 QString defaultSoffice()
 {
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    return onPath.isEmpty() ? QStringLiteral(VARNELLO_LO_PROGRAM_DIR "/soffice") : onPath;
+    return QStringLiteral(VARNELLO_LO_PROGRAM_DIR "/soffice");
 }
 
 } // namespace

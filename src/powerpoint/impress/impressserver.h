@@ -12,8 +12,8 @@ struct ImpressServerRecord;
 // How the Impress backend reaches its office.
 struct ImpressOptions
 {
-    // The office's start command; empty: "soffice" on the PATH, else the
-    // Debian location.
+    // The office's start command; empty: soffice of the installation the
+    // program was built for, whose UNO runtime it uses.
     QString sofficePath;
     // The office's named pipe for our connection; empty: one fixed name per
     // user. Only processes of the same user can open it.
