@@ -273,6 +273,8 @@ void TestInsertionEngine::groups_data()
     QTest::newRow("negative gives one per slide") << QStringLiteral("-4") << english << ones;
     QTest::newRow("more than the pictures gives one slide")
       << QStringLiteral("1e1") << english << QStringLiteral("p1 p2 p3 p4 p5 p6 p7");
+    QTest::newRow("huge value gives one slide")
+      << QStringLiteral("1e30") << english << QStringLiteral("p1 p2 p3 p4 p5 p6 p7");
     QTest::newRow("comma decimal counts its whole part")
       << QStringLiteral("2,5") << QLocale(QLocale::German, QLocale::Germany)
       << QStringLiteral("p7 | p5 p6 | p3 p4 | p1 p2");

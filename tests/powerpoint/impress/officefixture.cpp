@@ -1,6 +1,6 @@
 #include "officefixture.h"
 
-#include "powerpoint/impress/officeprocess.h"
+#include "officecleanup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +45,7 @@ bool OfficeFixture::start(QString* why)
     }
     m_launcherPid = m_server->startedProcessId();
     m_officePid = m_server->officeProcessId();
-    m_sockets = OfficeProcess::listeningSockets(m_officePid);
+    m_sockets = OfficeCleanup::listeningSockets(m_officePid);
     watchForOurDeath();
     if (!m_keeper)
         return false;
@@ -59,7 +59,7 @@ bool OfficeFixture::start(QString* why)
 void OfficeFixture::watchForOurDeath()
 {
     QStringList pids;
-    QList<qint64> processes = OfficeProcess::processTree(m_launcherPid);
+    QList<qint64> processes = OfficeCleanup::processTree(m_launcherPid);
     processes.append(m_officePid);
     for (qint64 pid : std::as_const(processes)) {
         if (pid > 0)
@@ -91,7 +91,7 @@ void OfficeFixture::end()
         m_watcher.waitForFinished(5000);
     }
     if (m_launcherPid != 0 || m_officePid != 0)
-        OfficeProcess::killOffice(m_launcherPid, m_officePid, m_sockets);
+        OfficeCleanup::killOffice(m_launcherPid, m_officePid, m_sockets);
     m_sockets.clear();
     m_keeper.reset();
     m_server.reset();
