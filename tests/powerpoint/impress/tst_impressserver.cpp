@@ -4,10 +4,8 @@
 
 #include "powerpoint/impress/officeprocess.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 
 // The Impress backend against a real headless office: connecting, the slides
@@ -78,13 +76,6 @@ QString describe(const QList<SlideRecord>& slides)
         parts.append(QLatin1Char('[') + pictures.join(QStringLiteral("; ")) + QLatin1Char(']'));
     }
     return parts.join(QLatin1Char(' '));
-}
-
-void waitUntilEnded(qint64 pid)
-{
-    const QDeadlineTimer deadline(20000);
-    while (OfficeProcess::isAlive(pid) && !deadline.hasExpired())
-        QThread::msleep(50);
 }
 
 } // namespace
@@ -187,10 +178,8 @@ void TestImpressServer::unusedOfficeEndsWhenReleased()
         QVERIFY(office != 0);
         QVERIFY(office != m_office.officePid());
     }
-    waitUntilEnded(office);
-    waitUntilEnded(server.startedProcessId());
-    QVERIFY(!OfficeProcess::isAlive(office));
-    QVERIFY(!OfficeProcess::isAlive(server.startedProcessId()));
+    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(office), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(server.startedProcessId()), 20000);
     QVERIFY(OfficeProcess::isAlive(m_office.officePid()));
     QVERIFY(!QFile::exists(OfficeProcess::pipeSocketPath(other.options().pipeName)));
 }
