@@ -115,9 +115,9 @@ void TestForm1Gathering::dragOver_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
 
+    // Which drags are taken is DropImport's rule (tst_dropimport); these rows
+    // show the list area asks it for the enter and every move.
     QTest::newRow("text without files is refused") << QList<QUrl>{} << u"a.jpg"_qs << false;
-    QTest::newRow("a web address is refused")
-      << QList<QUrl>{ QUrl(u"https://example.com/a.jpg"_qs) } << QString() << false;
     QTest::newRow("local files are taken")
       << QList<QUrl>{ QUrl::fromLocalFile(u"/tmp/a.jpg"_qs) } << QString() << true;
 }
