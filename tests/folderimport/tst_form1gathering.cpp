@@ -24,17 +24,19 @@ class Fixture : public WindowFixture
 public:
     Fixture()
     {
-        QVERIFY(tree.folder("top") && tree.folder("top/sub"));
+        planted = tree.folder("top") && tree.folder("top/sub");
         for (const char* file :
              { "top/a.jpg", "top/~$lock.jpg", "top/.thumb.jpg", "top/notes.txt", "top/sub/b.JPG" })
-            QVERIFY(tree.file(file));
-        QVERIFY(tree.link("..", "top/sub/up"));
+            planted = planted && tree.file(file);
+        planted = planted && tree.link("..", "top/sub/up");
     }
 
     QString path(const char* relative) const { return DecodeFileName(tree.at(relative)); }
     QWidget* listArea() { return window->listView()->viewport(); }
 
     RawTree tree;
+    // The tree above was made; each test checks it first.
+    bool planted = false;
 };
 
 class TestForm1Gathering : public QObject
@@ -53,6 +55,7 @@ private Q_SLOTS:
 void TestForm1Gathering::addImageFiles()
 {
     Fixture f;
+    QVERIFY(f.planted);
     f.dialogs.openFilesAnswers.enqueue({ f.path("top/sub/b.JPG") });
     f.dialogs.openFilesAnswers.enqueue({ f.path("top/notes.txt"), f.path("top/a.jpg") });
     QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
@@ -67,6 +70,7 @@ void TestForm1Gathering::addImageFiles()
 void TestForm1Gathering::addAllImageFilesInFolder()
 {
     Fixture f;
+    QVERIFY(f.planted);
     f.dialogs.inputAnswers.enqueue(u"jpg"_qs);
     f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
     QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
@@ -82,6 +86,7 @@ void TestForm1Gathering::addAllImageFilesInFolder()
 void TestForm1Gathering::folderWalkKeepsRemovingCommandsOut()
 {
     Fixture f;
+    QVERIFY(f.planted);
     f.list().AppendPath(u"/kept.jpg"_qs);
     f.dialogs.inputAnswers.enqueue(u"*"_qs);
     f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
@@ -129,6 +134,7 @@ void TestForm1Gathering::dragOver()
     QFETCH(bool, accepted);
 
     Fixture f;
+    QVERIFY(f.planted);
     QMimeData data;
     if (!urls.isEmpty())
         data.setUrls(urls);
@@ -145,6 +151,7 @@ void TestForm1Gathering::dragOver()
 void TestForm1Gathering::dropFilesAndFolders()
 {
     Fixture f;
+    QVERIFY(f.planted);
     QMimeData data;
     data.setUrls({ QUrl::fromLocalFile(f.path("top/notes.txt")),
                    QUrl::fromLocalFile(f.path("top")),

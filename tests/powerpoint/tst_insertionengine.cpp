@@ -70,7 +70,6 @@ private:
     QString calls(const FakeServer& server) const;
     static void queueAnswer(RecordingHost& host, const QString& answer);
     // The active presentation: slides by " | ", pictures as "a@20,10" (points).
-    static QString slides(const FakeServer& server, bool withPlaces = true);
     // Idle again: default pointer, empty progress, no run.
     static void verifyIdle(const RecordingHost& host, const InsertionEngine& engine);
 
@@ -105,24 +104,6 @@ void TestInsertionEngine::queueAnswer(RecordingHost& host, const QString& answer
 {
     host.scripted.inputAnswers.enqueue(answer == Cancel ? QString()
                                                         : answer + QString(QLatin1String("")));
-}
-
-QString TestInsertionEngine::slides(const FakeServer& server, bool withPlaces)
-{
-    if (server.activePresentation < 0)
-        return QStringLiteral("no presentation");
-    QStringList described;
-    for (const FakeServer::Slide& slide : server.presentations[server.activePresentation].slides) {
-        QStringList pictures;
-        for (const FakeServer::Shape& shape : slide.shapes) {
-            QString text = QFileInfo(shape.fileName).baseName();
-            if (withPlaces)
-                text += QStringLiteral("@%1,%2").arg(double(shape.left)).arg(double(shape.top));
-            pictures.append(text);
-        }
-        described.append(pictures.join(QLatin1Char(' ')));
-    }
-    return described.join(QStringLiteral(" | "));
 }
 
 void TestInsertionEngine::verifyIdle(const RecordingHost& host, const InsertionEngine& engine)
@@ -174,7 +155,7 @@ void TestInsertionEngine::warning()
     engine.PushButton2_Click();
 
     QCOMPARE(host.scripted.shown.first().text, PowerPointOpenMessage(server));
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     QCOMPARE(host.list.Count(), 2);
     if (answer == Dialogs::Answer::No) {
         QCOMPARE(host.scripted.shown.size(), 1);
@@ -239,7 +220,7 @@ void TestInsertionEngine::placements()
     engine.PushButton2_Click();
 
     QCOMPARE(calls(server), expectedCalls);
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     QVERIFY(server.visible);
     QCOMPARE(host.progressValues, (QList<int>{ 33, 66, 100, 0 }));
     QCOMPARE(host.progressTexts,
@@ -304,7 +285,7 @@ void TestInsertionEngine::groups()
     engine.PushButton2_Click();
     QLocale::setDefault(before);
 
-    QCOMPARE(slides(server, false), expectedSlides);
+    QCOMPARE(server.describeSlides(), expectedSlides);
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
 
@@ -348,7 +329,7 @@ void TestInsertionEngine::xPrompt()
     }
     QVERIFY(host.scripted.inputAnswers.isEmpty());
     if (runs) {
-        QCOMPARE(slides(server, false), QStringLiteral("a b"));
+        QCOMPARE(server.describeSlides(), QStringLiteral("a b"));
         QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     } else {
         QCOMPARE(calls(server), QStringLiteral("Attach")); // no office started
@@ -370,7 +351,7 @@ void TestInsertionEngine::pathWithoutSeparator()
     QDir::setCurrent(before);
 
     QCOMPARE(host.progressTexts.first(), QStringLiteral("Processing: a.png"));
-    QCOMPARE(slides(server), QStringLiteral("a@0,0"));
+    QCOMPARE(server.describeSlides(true), QStringLiteral("a@0,0"));
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
 
@@ -407,7 +388,7 @@ void TestInsertionEngine::appendedDuringRun()
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
 
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     QCOMPARE(host.progressValues, (QList<int>{ 33, 50, 75, 0 }));
     QCOMPARE(host.list.Count(), 4);
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
@@ -428,7 +409,7 @@ void TestInsertionEngine::secondClickDuringRunDoesNothing()
 
     QCOMPARE(server.callCount(FakeServer::Op::Create), 1);
     QCOMPARE(server.callCount(FakeServer::Op::Attach), 1);
-    QCOMPARE(slides(server, false), QStringLiteral("a b"));
+    QCOMPARE(server.describeSlides(), QStringLiteral("a b"));
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     verifyIdle(host, engine);
 }
@@ -492,7 +473,7 @@ void TestInsertionEngine::singleFailures()
     QCOMPARE(messages.first(), report(steps.first()));
     QCOMPARE(reportedSteps(messages), steps);
     QCOMPARE(messages.last(), QStringLiteral("Done."));
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     verifyIdle(host, engine);
 }
 
@@ -574,7 +555,7 @@ void TestInsertionEngine::lostApplication()
         host.scripted.messageAnswers.enqueue(Dialogs::Answer::Yes);
     engine.PushButton2_Click();
     QCOMPARE(host.scripted.messageTexts().last(), QStringLiteral("Done."));
-    QCOMPARE(slides(server), slides(reference));
+    QCOMPARE(server.describeSlides(true), reference.describeSlides(true));
     verifyIdle(host, engine);
 }
 
