@@ -47,6 +47,8 @@ private Q_SLOTS:
     void addImageFiles();
     void addAllImageFilesInFolder();
     void folderWalkKeepsRemovingCommandsOut();
+    void secondClickDuringAWalk_data();
+    void secondClickDuringAWalk();
     void dragOver_data();
     void dragOver();
     void dropFilesAndFolders();
@@ -112,6 +114,66 @@ void TestForm1Gathering::folderWalkKeepsRemovingCommandsOut()
       (QStringList{
         u"/kept.jpg"_qs, f.path("top/a.jpg"), f.path("top/notes.txt"), f.path("top/sub/b.JPG") }));
     QVERIFY(!f.window->isBusy());
+}
+
+void TestForm1Gathering::secondClickDuringAWalk_data()
+{
+    QTest::addColumn<QString>("secondExtension"); // empty: Cancel in the prompt
+    QTest::addColumn<QStringList>("expected");    // relative to the tree
+    QTest::addColumn<QString>("savedExtension");
+    QTest::addColumn<QString>("savedFolder");
+
+    // The second run starts and ends inside the first one's walk, so its
+    // files come first (from top/sub, whose link up leads back to a.jpg); the
+    // first run appends its own when its walk ends.
+    QTest::newRow("a second run adds its files before the first run's")
+      << u"jpg"_qs
+      << QStringList{ u"top/sub/b.JPG"_qs,
+                      u"top/sub/up/a.jpg"_qs,
+                      u"top/a.jpg"_qs,
+                      u"top/sub/b.JPG"_qs }
+      << u"jpg"_qs << u"top/sub"_qs;
+    QTest::newRow("a second run cancelled at the prompt leaves the first one alone")
+      << QString() << QStringList{ u"top/a.jpg"_qs, u"top/sub/b.JPG"_qs } << u"jpg"_qs << u"top"_qs;
+}
+
+void TestForm1Gathering::secondClickDuringAWalk()
+{
+    QFETCH(QString, secondExtension);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    QVERIFY(f.planted);
+    f.dialogs.inputAnswers.enqueue(u"jpg"_qs);
+    f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
+    f.dialogs.inputAnswers.enqueue(secondExtension);
+    f.dialogs.pickFolderAnswers.enqueue(f.path("top/sub"));
+    bool clicked = false;
+    bool busyDuringWalk = false;
+    // Once the first picker has answered, the walk lets waiting events run:
+    // a second click on "Add All Image Files In Folder" arrives in it.
+    f.dialogs.onShown = [&](const ScriptedDialogs::Shown& box) {
+        if (box.kind != ScriptedDialogs::Shown::PickFolder || clicked)
+            return;
+        clicked = true;
+        QTimer::singleShot(0, f.window.get(), [&] {
+            busyDuringWalk = f.window->isBusy();
+            QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+        });
+    };
+    QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+
+    QVERIFY(busyDuringWalk);
+    QStringList expectedPaths;
+    for (const QString& relative : std::as_const(expected))
+        expectedPaths.append(f.path(relative.toUtf8().constData()));
+    QCOMPARE(f.list().texts(), expectedPaths);
+    QCOMPARE(f.window->MousePointer(), int(DefaultPointer));
+    QVERIFY(!f.window->isBusy());
+    QTEST(f.settings.GetSetting(u"Extension"_qs, QString()), "savedExtension");
+    QFETCH(QString, savedFolder);
+    QCOMPARE(f.settings.GetSetting(u"LastFolder"_qs, QString()),
+             f.path(savedFolder.toUtf8().constData()));
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{});
 }
 
 void TestForm1Gathering::dragOver_data()
