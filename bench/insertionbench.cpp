@@ -3,6 +3,7 @@
 // for the same pictures, and prints milliseconds per picture and the ratio.
 // It starts its own office with a private profile and ends it by its process id.
 
+#include "officecleanup.h"
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
 
@@ -150,12 +151,12 @@ int main(int argc, char** argv)
         keeper = server.Create();
     } catch (const Automation::Error& e) {
         std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
-        OfficeProcess::killOffice(server.startedProcessId(), server.officeProcessId(), {});
+        OfficeCleanup::killOffice(server.startedProcessId(), server.officeProcessId(), {});
         return 1;
     }
     const qint64 launcher = server.startedProcessId();
     const qint64 office = server.officeProcessId();
-    const QStringList sockets = OfficeProcess::listeningSockets(office);
+    const QStringList sockets = OfficeCleanup::listeningSockets(office);
 
     // Warm up both sides (filters, fonts, caches) before measuring.
     runBackend(server, pictures.mid(0, 10), 1);
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
     }
 
     keeper.reset();
-    OfficeProcess::killOffice(launcher, office, sockets);
+    OfficeCleanup::killOffice(launcher, office, sockets);
 
     // The start-up check with a warm profile: create an instance and release
     // it unused, which ends the office it started.
@@ -223,7 +224,7 @@ int main(int argc, char** argv)
         try {
             const std::unique_ptr<Automation::Application> instance = check.Create();
             checkOffice = check.officeProcessId();
-            checkSockets = OfficeProcess::listeningSockets(checkOffice);
+            checkSockets = OfficeCleanup::listeningSockets(checkOffice);
             std::printf("start-up check, warm profile: Create %lld ms", timer.elapsed());
         } catch (const Automation::Error& e) {
             std::printf("start-up check failed: %s", qPrintable(e.description()));
@@ -233,7 +234,7 @@ int main(int argc, char** argv)
         while (OfficeProcess::isAlive(checkOffice) && !deadline.hasExpired())
             QThread::msleep(10);
         std::printf(", office gone after %lld ms\n", timer.elapsed());
-        OfficeProcess::killOffice(check.startedProcessId(), checkOffice, checkSockets);
+        OfficeCleanup::killOffice(check.startedProcessId(), checkOffice, checkSockets);
     }
     return status;
 }

@@ -1,3 +1,8 @@
+# Leaks of process-lifetime allocations in the libraries the tests load; any
+# other leak fails the test under the sanitizer build.
+set(VARNELLO_LSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp")
+cmake_path(NORMAL_PATH VARNELLO_LSAN_SUPPRESSIONS)
+
 # varnello_add_test(<name> LABEL <core|gui|office> SOURCES ... LIBS ...)
 # One Qt Test executable, registered with CTest, run offscreen.
 function(varnello_add_test name)
@@ -14,5 +19,5 @@ function(varnello_add_test name)
     set_tests_properties(${name} PROPERTIES
         LABELS ${T_LABEL}
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${VARNELLO_LSAN_SUPPRESSIONS}:print_suppressions=0")
 endfunction()

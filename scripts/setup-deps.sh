@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only those that are missing, so a second run takes no time.
+# only those that are missing, so a second run takes no time. On other
+# systems it says what to install.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,35 @@ packages=(
     appstream desktop-file-utils dpkg-dev file
     g++-mingw-w64-x86-64-posix wine wine64
 )
+
+# Elsewhere nothing is installed for you: say what is needed, check the tools
+# that can be checked, and stop only when the build itself cannot run.
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    missing_tools=()
+    for tool in cmake c++ clang-format Xvfb convert; do
+        command -v "$tool" >/dev/null || missing_tools+=("$tool")
+    done
+    cat >&2 <<EOF
+Not a Debian-based system (no dpkg-query or apt-get): nothing is installed
+automatically. With your system's package manager, install:
+  to build:   CMake 3.21 or newer, a C++17 compiler, Qt 6 (Core, Gui, Widgets,
+              Test) with its development files, clang-format
+  the office: LibreOffice with Impress and its SDK (cppumaker, the C++ UNO
+              headers and libraries), python3 with UNO for the benchmark.
+              Its folder is given with -DVARNELLO_LIBREOFFICE_DIR=<folder>
+              (default /usr/lib/libreoffice); -DVARNELLO_IMPRESS=OFF builds
+              without it, leaving out the office backend and its tests
+  to test:    Xvfb, xauth, ImageMagick, the Liberation fonts
+  Windows:    for scripts/test-windows.sh, mingw-w64 (posix threads) and Wine
+EOF
+    if [ ${#missing_tools[@]} -gt 0 ]; then
+        echo "Not found on the PATH: ${missing_tools[*]}" >&2
+    fi
+    if ! command -v cmake >/dev/null || ! command -v c++ >/dev/null; then
+        exit 1
+    fi
+    exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,17 +2,23 @@
 
 #include <QtGlobal>
 
-#ifdef Q_OS_WIN
+// VARNELLO_IMPRESS (0 or 1) comes from the build: 0 when it leaves the
+// Impress backend out.
+#if defined(Q_OS_WIN)
 #include "com/powerpointserver.h"
-#else
+#elif VARNELLO_IMPRESS
 #include "impress/impressserver.h"
+#else
+#include "unavailableserver.h"
 #endif
 
 std::unique_ptr<Automation::Server> makeDefaultServer()
 {
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     return std::make_unique<PowerPointServer>();
-#else
+#elif VARNELLO_IMPRESS
     return std::make_unique<ImpressServer>();
+#else
+    return std::make_unique<UnavailableServer>();
 #endif
 }

@@ -1,6 +1,5 @@
 #include "xanswer.h"
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -134,13 +133,4 @@ double AnswerValue(const QString& answer)
     // Beyond the range of a double: keep the sign, lose the size.
     return number.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
                                    : std::numeric_limits<double>::infinity();
-}
-
-qint64 GroupSize(double value)
-{
-    if (!(value > 1.0))
-        return 1;
-    if (value >= 9.0e18)
-        return std::numeric_limits<qint64>::max();
-    return static_cast<qint64>(std::ceil(value));
 }

@@ -17,8 +17,3 @@ bool IsNumericAnswer(const QString& answer, const QLocale& locale = QLocale());
 // the only decimal point, an exponent (E or D) may follow, and reading stops
 // at the first character that cannot continue the number. No number gives 0.
 double AnswerValue(const QString& answer);
-
-// Pictures per slide for a value: a slide is full once the value is less than
-// or equal to the pictures on it, so this is the smallest whole number that is
-// at least 1 and at least the value (saturating for huge values).
-qint64 GroupSize(double value);

@@ -63,11 +63,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("expectedSelected");
 
+        // The buttons reach the move rules (tst_reorder tests the rules).
         QTest::newRow("Move Up on the third of four") << 3 << 3 << u"A,C,B,D"_s << 2;
         QTest::newRow("Move Down on the third of four") << 5 << 3 << u"A,B,D,C"_s << 4;
-        QTest::newRow("Move Up on the first changes nothing") << 3 << 1 << u"A,B,C,D"_s << 1;
-        QTest::newRow("Move Down on the last changes nothing") << 5 << 4 << u"A,B,C,D"_s << 4;
-        QTest::newRow("Move Up without a selection changes nothing") << 3 << 0 << u"A,B,C,D"_s << 0;
     }
 
     // The moved text stays selected and the keyboard focus is back in the list.
@@ -121,17 +119,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("expectedSelected");
 
+        // The mouse reaches the drag rules both ways (tst_reorder tests the
+        // rules: jumps, equal texts, the empty area).
         const QString five = u"A,B,C,D,E"_s;
         QTest::newRow("slow drag down carries A past B and C to D")
           << five << 1 << QList<int>{ 2, 3, 4 } << u"B,C,D,A,E"_s << 4;
-        QTest::newRow("jump from A straight onto D exchanges the two")
-          << five << 1 << QList<int>{ 4 } << u"D,B,C,A,E"_s << 4;
         QTest::newRow("slow drag up carries E to B")
           << five << 5 << QList<int>{ 4, 3, 2 } << u"A,E,B,C,D"_s << 2;
-        QTest::newRow("jump onto an equal text changes nothing")
-          << u"A,B,A,C"_s << 1 << QList<int>{ 3 } << u"A,B,A,C"_s << 1;
-        QTest::newRow("moving on from the equal text onto C exchanges with C")
-          << u"A,B,A,C"_s << 1 << QList<int>{ 3, 4 } << u"C,B,A,A"_s << 4;
     }
 
     // Press on an entry, move with the button held, release: the texts are

@@ -11,6 +11,7 @@
 #include "platform/posixfilesystem.h"
 #include "rawtree.h"
 #include "scripteddialogs.h"
+#include "unprivileged.h"
 
 // A file-system fixture: the walk starts at "C:\A" (Windows rules) or "/A"
 // (POSIX rules); a setup row names what it plants.
@@ -287,12 +288,11 @@ void TestAddFolder::realUnreadableFolderIsRemoved()
     ::chmod(tree.at("closed").constData(), 0);
 
     QStringList folders;
-    const bool root = ::geteuid() == 0;
-    if (root)
-        QVERIFY(::seteuid(65534) == 0);
-    folders = walkReal(tree.path());
-    if (root)
-        QVERIFY(::seteuid(0) == 0);
+    {
+        const Unprivileged unprivileged;
+        QVERIFY(Unprivileged::active());
+        folders = walkReal(tree.path());
+    }
 
     const QString top = tree.path();
     QCOMPARE(folders, (QStringList{ top + u"/"_qs, top + u"/open/"_qs, top + u"/open/sub/"_qs }));

@@ -12,34 +12,10 @@
 #include "platform/filenamerules.h"
 #include "platform/posixfilesystem.h"
 #include "rawtree.h"
+#include "recordinghost.h"
 #include "scripteddialogs.h"
 
 namespace {
-
-class RecordingHost : public AddFolderCommand::Host
-{
-public:
-    int pointer() const override { return current; }
-    void setPointer(int value) override
-    {
-        if (value == failingPointer)
-            throw Failure(u"The pointer cannot be set"_qs);
-        current = value;
-        pointers.append(value);
-    }
-    void appendPaths(const QStringList& paths) override
-    {
-        if (appendFails)
-            throw Failure(u"The list is full"_qs);
-        list.append(paths);
-    }
-
-    int failingPointer = -1;
-    bool appendFails = false;
-    int current = 0;
-    QList<int> pointers;
-    QStringList list;
-};
 
 // The picture folder of the Windows-rule fixture, in listing order.
 void plantPictures(FakeFileSystem& fs, const QString& top)
@@ -111,7 +87,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<FakeFileSystem> m_fs;
     ScriptedDialogs m_dialogs;
-    RecordingHost m_host;
+    std::unique_ptr<RecordingHost> m_host;
 };
 
 void TestAddFolderCommand::init()
@@ -122,7 +98,7 @@ void TestAddFolderCommand::init()
     plantPictures(*m_fs, u"C:\\Pics"_qs);
     m_dialogs = ScriptedDialogs();
     m_dialogs.setApplicationTitle(u"Varnello"_qs);
-    m_host = RecordingHost();
+    m_host = std::make_unique<RecordingHost>();
 }
 
 void TestAddFolderCommand::run(const QString& extension, const QString& folder)
@@ -130,7 +106,7 @@ void TestAddFolderCommand::run(const QString& extension, const QString& folder)
     m_dialogs.inputAnswers.enqueue(extension);
     m_dialogs.pickFolderAnswers.enqueue(folder);
     AddFolderCommand command(
-      m_host, m_dialogs, *m_settings, *m_fs, [] {}, PathSyntax::Windows);
+      *m_host, m_dialogs, *m_settings, *m_fs, [] {}, PathSyntax::Windows);
     command.PushButton4_Click();
 }
 
@@ -169,7 +145,7 @@ void TestAddFolderCommand::gathers()
     QFETCH(QString, extension);
     QFETCH(QStringList, expected);
     run(extension, u"C:\\Pics"_qs);
-    QCOMPARE(m_host.list, expected);
+    QCOMPARE(m_host->list.texts(), expected);
     QCOMPARE(m_dialogs.messageTexts(), QStringList{});
     // What the user typed comes back as the next default.
     QCOMPARE(m_settings->GetSetting(u"Extension"_qs, QString()), extension);
@@ -182,8 +158,8 @@ void TestAddFolderCommand::promptCancelledChangesNothing()
     QCOMPARE(m_dialogs.shown.first().kind, ScriptedDialogs::Shown::Input);
     QCOMPARE(m_settings->GetSetting(u"Extension"_qs, u"unset"_qs), u"unset"_qs);
     QCOMPARE(m_settings->GetSetting(u"LastFolder"_qs, u"unset"_qs), u"unset"_qs);
-    QVERIFY(m_host.list.isEmpty());
-    QVERIFY(m_host.pointers.isEmpty());
+    QVERIFY(m_host->list.texts().isEmpty());
+    QVERIFY(m_host->pointerHistory.isEmpty());
 }
 
 void TestAddFolderCommand::pickerCancelledKeepsTheExtension()
@@ -192,8 +168,8 @@ void TestAddFolderCommand::pickerCancelledKeepsTheExtension()
     run(u"gif"_qs, QString(QLatin1String("")));
     QCOMPARE(m_settings->GetSetting(u"Extension"_qs, u"unset"_qs), u"gif"_qs);
     QCOMPARE(m_settings->GetSetting(u"LastFolder"_qs, u"unset"_qs), u"C:\\Before"_qs);
-    QVERIFY(m_host.list.isEmpty());
-    QVERIFY(m_host.pointers.isEmpty());
+    QVERIFY(m_host->list.texts().isEmpty());
+    QVERIFY(m_host->pointerHistory.isEmpty());
 }
 
 void TestAddFolderCommand::remembersAnswersForNextTime()
@@ -222,24 +198,24 @@ void TestAddFolderCommand::driveRootGivesSingleSeparators()
 {
     plantPictures(*m_fs, u"C:"_qs);
     run(u"jpg"_qs, u"C:\\"_qs);
-    QCOMPARE(m_host.list.mid(0, 5),
+    QCOMPARE(m_host->list.texts().mid(0, 5),
              (QStringList{ u"C:\\a.jpg"_qs,
                            u"C:\\hidden.jpg"_qs,
                            u"C:\\system.jpg"_qs,
                            u"C:\\Pics\\a.jpg"_qs,
                            u"C:\\Pics\\hidden.jpg"_qs }));
-    for (const QString& path : std::as_const(m_host.list))
+    for (const QString& path : m_host->list.texts())
         QVERIFY2(!path.contains(u"\\\\"_qs), qPrintable(path));
-    QCOMPARE(m_host.list.size(), 10);
+    QCOMPARE(m_host->list.texts().size(), 10);
 }
 
 void TestAddFolderCommand::deniedFolderAddsNothing()
 {
     m_fs->failListing(u"C:\\Pics"_qs, 70);
     run(u"jpg"_qs, u"C:\\Pics"_qs);
-    QVERIFY(m_host.list.isEmpty());
+    QVERIFY(m_host->list.texts().isEmpty());
     QCOMPARE(m_dialogs.messageTexts(), QStringList{});
-    QCOMPARE(m_host.pointers, (QList<int>{ 11, 0 }));
+    QCOMPARE(m_host->pointerHistory, (QList<int>{ 11, 0 }));
 }
 
 void TestAddFolderCommand::searchFailureIsReportedAndGatherGoesOn()
@@ -249,12 +225,12 @@ void TestAddFolderCommand::searchFailureIsReportedAndGatherGoesOn()
     QCOMPARE(m_dialogs.messageTexts(),
              QStringList{ ErrorReportText(
                FakeFileSystem::describe(57), ProcedurePath::PushButton4_Click, 122) });
-    QCOMPARE(m_host.list,
+    QCOMPARE(m_host->list.texts(),
              (QStringList{ u"C:\\Pics\\a.jpg"_qs,
                            u"C:\\Pics\\hidden.jpg"_qs,
                            u"C:\\Pics\\system.jpg"_qs,
                            u"C:\\Pics\\sub\\deep\\d.JPG"_qs }));
-    QCOMPARE(m_host.pointers, (QList<int>{ 11, 0 }));
+    QCOMPARE(m_host->pointerHistory, (QList<int>{ 11, 0 }));
 }
 
 void TestAddFolderCommand::busyPointerDuringTheWalk()
@@ -263,16 +239,16 @@ void TestAddFolderCommand::busyPointerDuringTheWalk()
     m_dialogs.inputAnswers.enqueue(u"jpg"_qs);
     m_dialogs.pickFolderAnswers.enqueue(u"C:\\Pics"_qs);
     AddFolderCommand command(
-      m_host,
+      *m_host,
       m_dialogs,
       *m_settings,
       *m_fs,
-      [&] { seenByEvents.append(m_host.pointer()); },
+      [&] { seenByEvents.append(m_host->pointer()); },
       PathSyntax::Windows);
     command.PushButton4_Click();
     QVERIFY(!seenByEvents.isEmpty());
     QVERIFY(!seenByEvents.contains(0));
-    QCOMPARE(m_host.pointers, (QList<int>{ 11, 0 }));
+    QCOMPARE(m_host->pointerHistory, (QList<int>{ 11, 0 }));
 }
 
 void TestAddFolderCommand::failedStepIsReportedWithItsNumber_data()
@@ -299,16 +275,16 @@ void TestAddFolderCommand::failedStepIsReportedWithItsNumber()
             m_settings = std::make_unique<SettingsStore>(m_dir->filePath(u"locked"_qs));
             break;
         case Fault::BusyPointer:
-            m_host.failingPointer = 11;
+            m_host->failingPointer = 11;
             break;
         case Fault::DefaultPointer:
-            m_host.failingPointer = 0;
+            m_host->failingPointer = 0;
             break;
         case Fault::FolderSearch:
             m_fs->failSearch(u"C:\\Pics"_qs, 57);
             break;
         case Fault::Append:
-            m_host.appendFails = true;
+            m_host->appendFails = true;
             break;
     }
     run(u"jpg"_qs, u"C:\\Pics"_qs);
@@ -337,7 +313,7 @@ void TestAddFolderCommand::realHostileTree()
     PosixFileSystem fs;
     PathSyntax syntax = PathSyntax::Posix;
     AddFolderCommand command(
-      m_host, m_dialogs, *m_settings, fs, [] {}, syntax);
+      *m_host, m_dialogs, *m_settings, fs, [] {}, syntax);
     command.AddFolderFiles(tree.path(), u"jpg"_qs);
 
     QCOMPARE(m_dialogs.messageTexts(), QStringList{});
@@ -346,14 +322,14 @@ void TestAddFolderCommand::realHostileTree()
         expected.append(DecodeFileName(tree.at(name)));
     // Every kept file, each exactly once (compared as sets here; the order
     // within a folder is the file system's, tested there).
-    QStringList sortedGathered = m_host.list;
+    QStringList sortedGathered = m_host->list.texts();
     std::sort(sortedGathered.begin(), sortedGathered.end());
     std::sort(expected.begin(), expected.end());
     QCOMPARE(sortedGathered, expected);
-    for (const QString& path : std::as_const(m_host.list))
+    for (const QString& path : m_host->list.texts())
         QVERIFY2(::access(EncodeFileName(path).constData(), F_OK) == 0, qPrintable(path));
     // The folder's own files come before those of its subfolders.
-    QCOMPARE(m_host.list.mid(6),
+    QCOMPARE(m_host->list.texts().mid(6),
              (QStringList{ DecodeFileName(tree.at("sub/b.jpg")),
                            DecodeFileName(tree.at("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe/c.jpg")) }));
 }

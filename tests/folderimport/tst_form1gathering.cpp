@@ -24,17 +24,19 @@ class Fixture : public WindowFixture
 public:
     Fixture()
     {
-        QVERIFY(tree.folder("top") && tree.folder("top/sub"));
+        planted = tree.folder("top") && tree.folder("top/sub");
         for (const char* file :
              { "top/a.jpg", "top/~$lock.jpg", "top/.thumb.jpg", "top/notes.txt", "top/sub/b.JPG" })
-            QVERIFY(tree.file(file));
-        QVERIFY(tree.link("..", "top/sub/up"));
+            planted = planted && tree.file(file);
+        planted = planted && tree.link("..", "top/sub/up");
     }
 
     QString path(const char* relative) const { return DecodeFileName(tree.at(relative)); }
     QWidget* listArea() { return window->listView()->viewport(); }
 
     RawTree tree;
+    // The tree above was made; each test checks it first.
+    bool planted = false;
 };
 
 class TestForm1Gathering : public QObject
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void addImageFiles();
     void addAllImageFilesInFolder();
     void folderWalkKeepsRemovingCommandsOut();
+    void secondClickDuringAWalk_data();
+    void secondClickDuringAWalk();
     void dragOver_data();
     void dragOver();
     void dropFilesAndFolders();
@@ -53,6 +57,7 @@ private Q_SLOTS:
 void TestForm1Gathering::addImageFiles()
 {
     Fixture f;
+    QVERIFY(f.planted);
     f.dialogs.openFilesAnswers.enqueue({ f.path("top/sub/b.JPG") });
     f.dialogs.openFilesAnswers.enqueue({ f.path("top/notes.txt"), f.path("top/a.jpg") });
     QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
@@ -67,6 +72,7 @@ void TestForm1Gathering::addImageFiles()
 void TestForm1Gathering::addAllImageFilesInFolder()
 {
     Fixture f;
+    QVERIFY(f.planted);
     f.dialogs.inputAnswers.enqueue(u"jpg"_qs);
     f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
     QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
@@ -82,6 +88,7 @@ void TestForm1Gathering::addAllImageFilesInFolder()
 void TestForm1Gathering::folderWalkKeepsRemovingCommandsOut()
 {
     Fixture f;
+    QVERIFY(f.planted);
     f.list().AppendPath(u"/kept.jpg"_qs);
     f.dialogs.inputAnswers.enqueue(u"*"_qs);
     f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
@@ -109,15 +116,75 @@ void TestForm1Gathering::folderWalkKeepsRemovingCommandsOut()
     QVERIFY(!f.window->isBusy());
 }
 
+void TestForm1Gathering::secondClickDuringAWalk_data()
+{
+    QTest::addColumn<QString>("secondExtension"); // empty: Cancel in the prompt
+    QTest::addColumn<QStringList>("expected");    // relative to the tree
+    QTest::addColumn<QString>("savedExtension");
+    QTest::addColumn<QString>("savedFolder");
+
+    // The second run starts and ends inside the first one's walk, so its
+    // files come first (from top/sub, whose link up leads back to a.jpg); the
+    // first run appends its own when its walk ends.
+    QTest::newRow("a second run adds its files before the first run's")
+      << u"jpg"_qs
+      << QStringList{ u"top/sub/b.JPG"_qs,
+                      u"top/sub/up/a.jpg"_qs,
+                      u"top/a.jpg"_qs,
+                      u"top/sub/b.JPG"_qs }
+      << u"jpg"_qs << u"top/sub"_qs;
+    QTest::newRow("a second run cancelled at the prompt leaves the first one alone")
+      << QString() << QStringList{ u"top/a.jpg"_qs, u"top/sub/b.JPG"_qs } << u"jpg"_qs << u"top"_qs;
+}
+
+void TestForm1Gathering::secondClickDuringAWalk()
+{
+    QFETCH(QString, secondExtension);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    QVERIFY(f.planted);
+    f.dialogs.inputAnswers.enqueue(u"jpg"_qs);
+    f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
+    f.dialogs.inputAnswers.enqueue(secondExtension);
+    f.dialogs.pickFolderAnswers.enqueue(f.path("top/sub"));
+    bool clicked = false;
+    bool busyDuringWalk = false;
+    // Once the first picker has answered, the walk lets waiting events run:
+    // a second click on "Add All Image Files In Folder" arrives in it.
+    f.dialogs.onShown = [&](const ScriptedDialogs::Shown& box) {
+        if (box.kind != ScriptedDialogs::Shown::PickFolder || clicked)
+            return;
+        clicked = true;
+        QTimer::singleShot(0, f.window.get(), [&] {
+            busyDuringWalk = f.window->isBusy();
+            QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+        });
+    };
+    QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+
+    QVERIFY(busyDuringWalk);
+    QStringList expectedPaths;
+    for (const QString& relative : std::as_const(expected))
+        expectedPaths.append(f.path(relative.toUtf8().constData()));
+    QCOMPARE(f.list().texts(), expectedPaths);
+    QCOMPARE(f.window->MousePointer(), int(DefaultPointer));
+    QVERIFY(!f.window->isBusy());
+    QTEST(f.settings.GetSetting(u"Extension"_qs, QString()), "savedExtension");
+    QFETCH(QString, savedFolder);
+    QCOMPARE(f.settings.GetSetting(u"LastFolder"_qs, QString()),
+             f.path(savedFolder.toUtf8().constData()));
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{});
+}
+
 void TestForm1Gathering::dragOver_data()
 {
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
 
+    // Which drags are taken is DropImport's rule (tst_dropimport); these rows
+    // show the list area asks it for the enter and every move.
     QTest::newRow("text without files is refused") << QList<QUrl>{} << u"a.jpg"_qs << false;
-    QTest::newRow("a web address is refused")
-      << QList<QUrl>{ QUrl(u"https://example.com/a.jpg"_qs) } << QString() << false;
     QTest::newRow("local files are taken")
       << QList<QUrl>{ QUrl::fromLocalFile(u"/tmp/a.jpg"_qs) } << QString() << true;
 }
@@ -129,6 +196,7 @@ void TestForm1Gathering::dragOver()
     QFETCH(bool, accepted);
 
     Fixture f;
+    QVERIFY(f.planted);
     QMimeData data;
     if (!urls.isEmpty())
         data.setUrls(urls);
@@ -145,6 +213,7 @@ void TestForm1Gathering::dragOver()
 void TestForm1Gathering::dropFilesAndFolders()
 {
     Fixture f;
+    QVERIFY(f.planted);
     QMimeData data;
     data.setUrls({ QUrl::fromLocalFile(f.path("top/notes.txt")),
                    QUrl::fromLocalFile(f.path("top")),

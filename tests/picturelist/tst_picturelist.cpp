@@ -106,6 +106,50 @@ private Q_SLOTS:
         QCOMPARE(ListContains(list, path), contained);
     }
 
+    void batchAppendInsertsRowsOnce_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("batch");
+        QTest::addColumn<int>("signals");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+
+        const QStringList three{ u"/p/a.jpg"_qs, u"/p/b.jpg"_qs, u"/p/c.jpg"_qs };
+        QTest::newRow("a batch into an empty list is one insertion")
+          << QStringList() << three << 1 << 0 << 2;
+        QTest::newRow("a batch after entries is one insertion at the end")
+          << QStringList{ u"/p/x.jpg"_qs, u"/p/y.jpg"_qs } << three << 1 << 2 << 4;
+        QTest::newRow("a batch of one is one insertion")
+          << QStringList{ u"/p/x.jpg"_qs } << QStringList{ u"/p/a.jpg"_qs } << 1 << 1 << 1;
+        QTest::newRow("an empty batch inserts nothing")
+          << QStringList{ u"/p/x.jpg"_qs } << QStringList() << 0 << -1 << -1;
+    }
+
+    // A view redraws once per batch, not once per path.
+    void batchAppendInsertsRowsOnce()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, batch);
+        PictureList list;
+        QAbstractItemModelTester tester(&list,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(list, before);
+        QSignalSpy aboutToInsert(&list, &QAbstractItemModel::rowsAboutToBeInserted);
+        QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+
+        list.AppendPaths(batch);
+
+        QTEST(int(inserted.size()), "signals");
+        QCOMPARE(aboutToInsert.size(), inserted.size());
+        if (!inserted.isEmpty()) {
+            const QList<QVariant> arguments = inserted.first();
+            QVERIFY(!arguments.at(0).toModelIndex().isValid());
+            QTEST(arguments.at(1).toInt(), "first");
+            QTEST(arguments.at(2).toInt(), "last");
+        }
+        QCOMPARE(list.texts(), before + batch);
+    }
+
     void headerText()
     {
         PictureList list;

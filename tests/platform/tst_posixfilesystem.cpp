@@ -9,30 +9,9 @@
 #include "platform/filenamerules.h"
 #include "platform/posixfilesystem.h"
 #include "rawtree.h"
+#include "unprivileged.h"
 
 namespace {
-
-// Runs the rest of a scope as an ordinary user when the tests run as root
-// (root reads every folder, so no permission is ever denied to it).
-class Unprivileged
-{
-public:
-    Unprivileged()
-    {
-        if (::geteuid() == 0)
-            m_switched = ::seteuid(65534) == 0;
-    }
-    ~Unprivileged()
-    {
-        if (m_switched && ::seteuid(0) != 0)
-            qFatal("cannot return to the test's own user");
-    }
-    Unprivileged(const Unprivileged&) = delete;
-    Unprivileged& operator=(const Unprivileged&) = delete;
-
-private:
-    bool m_switched = false;
-};
 
 int failureCodeOf(const std::function<void()>& call)
 {

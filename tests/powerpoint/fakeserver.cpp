@@ -1,5 +1,6 @@
 #include "fakeserver.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 #include "testpictures.h"
@@ -198,4 +199,22 @@ FakeServer::Slide* FakeServer::slideById(int id)
             return &slide;
     }
     return nullptr;
+}
+
+QString FakeServer::describeSlides(bool withPlaces) const
+{
+    if (activePresentation < 0)
+        return QStringLiteral("no presentation");
+    QStringList described;
+    for (const Slide& slide : presentations[activePresentation].slides) {
+        QStringList pictures;
+        for (const Shape& shape : slide.shapes) {
+            QString text = QFileInfo(shape.fileName).baseName();
+            if (withPlaces)
+                text += QStringLiteral("@%1,%2").arg(double(shape.left)).arg(double(shape.top));
+            pictures.append(text);
+        }
+        described.append(pictures.join(QLatin1Char(' ')));
+    }
+    return described.join(QStringLiteral(" | "));
 }

@@ -68,6 +68,12 @@ public:
     QString processName() const override { return process; }
     QString taskManagerPath() const override { return taskManager; }
 
+    // The slides of the active presentation in presentation order, split by
+    // " | ", each naming its pictures in insertion order by file name without
+    // folder and extension; `withPlaces` adds "@left,top" in points to each.
+    // "no presentation" when none was added.
+    QString describeSlides(bool withPlaces = false) const;
+
     // Makes the n-th call (1-based, counted over the server's life) of an
     // operation fail with the given kind and description.
     void failOn(Op op, int nthCall, FailureKind kind, const QString& description);

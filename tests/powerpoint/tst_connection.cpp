@@ -3,6 +3,7 @@
 #include "fakeserver.h"
 #include "powerpoint/isinstalled.h"
 #include "powerpoint/powerpoint1.h"
+#include "powerpoint/unavailableserver.h"
 #include "scripteddialogs.h"
 
 Q_DECLARE_METATYPE(FakeServer::FailureKind)
@@ -34,6 +35,7 @@ class TestConnection : public QObject
 private Q_SLOTS:
     void checkInstalled_data();
     void checkInstalled();
+    void buildWithoutBackendEndsAtStart();
     void isRunning_data();
     void isRunning();
     void warn_data();
@@ -92,6 +94,21 @@ void TestConnection::checkInstalled()
     QCOMPARE(dialogs.shown.first().caption, Title);
     QCOMPARE(dialogs.shown.first().buttons, Dialogs::Buttons::Ok);
     QCOMPARE(boxesWhenEnded, 1); // the program ends after the box was closed
+}
+
+void TestConnection::buildWithoutBackendEndsAtStart()
+{
+    UnavailableServer server;
+    ScriptedDialogs dialogs;
+    int boxesWhenEnded = -1;
+    CheckPowerPointInstalled(server, dialogs, [&] { boxesWhenEnded = int(dialogs.shown.size()); });
+    QCOMPARE(dialogs.messageTexts(),
+             QStringList{ QStringLiteral(
+               "LibreOffice Impress is not installed on this computer. You need to have it "
+               "installed to use this software without error.") });
+    QCOMPARE(boxesWhenEnded, 1);
+    QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Attach());
+    QVERIFY(!IsPowerPointRunning(server));
 }
 
 void TestConnection::isRunning_data()

@@ -37,20 +37,6 @@ public:
         window->pictureList().AppendPath(path);
         return path;
     }
-
-    // The slides of the active presentation, pictures by file name.
-    QString slides() const
-    {
-        QStringList described;
-        for (const FakeServer::Slide& slide :
-             server.presentations.value(server.activePresentation).slides) {
-            QStringList names;
-            for (const FakeServer::Shape& shape : slide.shapes)
-                names.append(QFileInfo(shape.fileName).fileName());
-            described.append(names.join(QLatin1Char(' ')));
-        }
-        return described.join(QStringLiteral(" | "));
-    }
 };
 
 } // namespace
@@ -115,7 +101,7 @@ void TestForm1Insertion::clickInsertsThePictures()
     QCOMPARE(progressText, QStringLiteral("Processing: b.png"));
     QCOMPARE(progressValue, 66);
     QCOMPARE(f.server.callCount(FakeServer::Op::Create), 2); // start-up check and one run
-    QCOMPARE(f.slides(), QStringLiteral("c.png | b.png | a.png"));
+    QCOMPARE(f.server.describeSlides(), QStringLiteral("c | b | a"));
     QCOMPARE(f.dialogs.messageTexts(), QStringList{ QStringLiteral("Done.") });
     QCOMPARE(f.window->MousePointer(), 0);
     QCOMPARE(f.window->progressBar()->value(), 0);
@@ -151,7 +137,7 @@ void TestForm1Insertion::lostApplicationLeavesAUsableWindow()
     QCOMPARE(f.window->pictureList().Count(), 1);
     QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
     QCOMPARE(f.dialogs.messageTexts().last(), QStringLiteral("Done."));
-    QCOMPARE(f.slides(), QStringLiteral("b.png"));
+    QCOMPARE(f.server.describeSlides(), QStringLiteral("b"));
 }
 
 QTEST_MAIN(TestForm1Insertion)

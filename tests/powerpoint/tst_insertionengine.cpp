@@ -74,7 +74,6 @@ private:
     QString calls(const FakeServer& server) const;
     static void queueAnswer(RecordingHost& host, const QString& answer);
     // The active presentation: slides by " | ", pictures as "a@20,10" (points).
-    static QString slides(const FakeServer& server, bool withPlaces = true);
     // Idle again: default pointer, empty progress, no run.
     static void verifyIdle(const RecordingHost& host, const InsertionEngine& engine);
 
@@ -109,24 +108,6 @@ void TestInsertionEngine::queueAnswer(RecordingHost& host, const QString& answer
 {
     host.scripted.inputAnswers.enqueue(answer == Cancel ? QString()
                                                         : answer + QString(QLatin1String("")));
-}
-
-QString TestInsertionEngine::slides(const FakeServer& server, bool withPlaces)
-{
-    if (server.activePresentation < 0)
-        return QStringLiteral("no presentation");
-    QStringList described;
-    for (const FakeServer::Slide& slide : server.presentations[server.activePresentation].slides) {
-        QStringList pictures;
-        for (const FakeServer::Shape& shape : slide.shapes) {
-            QString text = QFileInfo(shape.fileName).baseName();
-            if (withPlaces)
-                text += QStringLiteral("@%1,%2").arg(double(shape.left)).arg(double(shape.top));
-            pictures.append(text);
-        }
-        described.append(pictures.join(QLatin1Char(' ')));
-    }
-    return described.join(QStringLiteral(" | "));
 }
 
 void TestInsertionEngine::verifyIdle(const RecordingHost& host, const InsertionEngine& engine)
@@ -178,7 +159,7 @@ void TestInsertionEngine::warning()
     engine.PushButton2_Click();
 
     QCOMPARE(host.scripted.shown.first().text, PowerPointOpenMessage(server));
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     QCOMPARE(host.list.Count(), 2);
     if (answer == Dialogs::Answer::No) {
         QCOMPARE(host.scripted.shown.size(), 1);
@@ -243,7 +224,7 @@ void TestInsertionEngine::placements()
     engine.PushButton2_Click();
 
     QCOMPARE(calls(server), expectedCalls);
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     QVERIFY(server.visible);
     QCOMPARE(host.progressValues, (QList<int>{ 33, 66, 100, 0 }));
     QCOMPARE(host.progressTexts,
@@ -277,6 +258,8 @@ void TestInsertionEngine::groups_data()
     QTest::newRow("negative gives one per slide") << QStringLiteral("-4") << english << ones;
     QTest::newRow("more than the pictures gives one slide")
       << QStringLiteral("1e1") << english << QStringLiteral("p1 p2 p3 p4 p5 p6 p7");
+    QTest::newRow("huge value gives one slide")
+      << QStringLiteral("1e30") << english << QStringLiteral("p1 p2 p3 p4 p5 p6 p7");
     QTest::newRow("comma decimal counts its whole part")
       << QStringLiteral("2,5") << QLocale(QLocale::German, QLocale::Germany)
       << QStringLiteral("p7 | p5 p6 | p3 p4 | p1 p2");
@@ -306,7 +289,7 @@ void TestInsertionEngine::groups()
     engine.PushButton2_Click();
     QLocale::setDefault(before);
 
-    QCOMPARE(slides(server, false), expectedSlides);
+    QCOMPARE(server.describeSlides(), expectedSlides);
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
 
@@ -350,7 +333,7 @@ void TestInsertionEngine::xPrompt()
     }
     QVERIFY(host.scripted.inputAnswers.isEmpty());
     if (runs) {
-        QCOMPARE(slides(server, false), QStringLiteral("a b"));
+        QCOMPARE(server.describeSlides(), QStringLiteral("a b"));
         QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     } else {
         QCOMPARE(calls(server), QStringLiteral("Attach")); // no office started
@@ -372,7 +355,7 @@ void TestInsertionEngine::pathWithoutSeparator()
     QDir::setCurrent(before);
 
     QCOMPARE(host.progressTexts.first(), QStringLiteral("Processing: a.png"));
-    QCOMPARE(slides(server), QStringLiteral("a@0,0"));
+    QCOMPARE(server.describeSlides(true), QStringLiteral("a@0,0"));
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
 
@@ -407,7 +390,7 @@ void TestInsertionEngine::unreadablePictureSaysSo()
     QCOMPARE(host.scripted.messageTexts(),
              (QStringList{ ErrorReportText(unreadable, ProcedurePath::PushButton2_Click, 142),
                            QStringLiteral("Done.") }));
-    QCOMPARE(slides(server, false), QStringLiteral("readable"));
+    QCOMPARE(server.describeSlides(), QStringLiteral("readable"));
     QVERIFY(!server.calls.join(u'|').contains(locked));
 }
 
@@ -444,7 +427,7 @@ void TestInsertionEngine::appendedDuringRun()
     InsertionEngine engine(server, host);
     engine.PushButton2_Click();
 
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     QCOMPARE(host.progressValues, (QList<int>{ 33, 50, 75, 0 }));
     QCOMPARE(host.list.Count(), 4);
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
@@ -465,7 +448,7 @@ void TestInsertionEngine::secondClickDuringRunDoesNothing()
 
     QCOMPARE(server.callCount(FakeServer::Op::Create), 1);
     QCOMPARE(server.callCount(FakeServer::Op::Attach), 1);
-    QCOMPARE(slides(server, false), QStringLiteral("a b"));
+    QCOMPARE(server.describeSlides(), QStringLiteral("a b"));
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
     verifyIdle(host, engine);
 }
@@ -529,7 +512,7 @@ void TestInsertionEngine::singleFailures()
     QCOMPARE(messages.first(), report(steps.first()));
     QCOMPARE(reportedSteps(messages), steps);
     QCOMPARE(messages.last(), QStringLiteral("Done."));
-    QCOMPARE(slides(server), expectedSlides);
+    QCOMPARE(server.describeSlides(true), expectedSlides);
     verifyIdle(host, engine);
 }
 
@@ -611,7 +594,7 @@ void TestInsertionEngine::lostApplication()
         host.scripted.messageAnswers.enqueue(Dialogs::Answer::Yes);
     engine.PushButton2_Click();
     QCOMPARE(host.scripted.messageTexts().last(), QStringLiteral("Done."));
-    QCOMPARE(slides(server), slides(reference));
+    QCOMPARE(server.describeSlides(true), reference.describeSlides(true));
     verifyIdle(host, engine);
 }
 

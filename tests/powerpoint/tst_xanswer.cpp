@@ -11,8 +11,6 @@ private Q_SLOTS:
     void isNumeric();
     void value_data();
     void value();
-    void groupSize_data();
-    void groupSize();
 };
 
 void TestXAnswer::isNumeric_data()
@@ -76,27 +74,6 @@ void TestXAnswer::value()
     QFETCH(QString, answer);
     QFETCH(double, value);
     QCOMPARE(AnswerValue(answer), value);
-}
-
-void TestXAnswer::groupSize_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<qint64>("size");
-
-    QTest::newRow("whole value is the size") << 3.0 << qint64(3);
-    QTest::newRow("fraction rounds up") << 2.5 << qint64(3);
-    QTest::newRow("one") << 1.0 << qint64(1);
-    QTest::newRow("below one gives one") << 0.5 << qint64(1);
-    QTest::newRow("zero gives one") << 0.0 << qint64(1);
-    QTest::newRow("negative gives one") << -4.0 << qint64(1);
-    QTest::newRow("huge value saturates") << 1e30 << std::numeric_limits<qint64>::max();
-}
-
-void TestXAnswer::groupSize()
-{
-    QFETCH(double, value);
-    QFETCH(qint64, size);
-    QCOMPARE(GroupSize(value), size);
 }
 
 QTEST_GUILESS_MAIN(TestXAnswer)

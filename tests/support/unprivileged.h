@@ -29,6 +29,8 @@ public:
 
     // False when the tests run as root and could not give it up.
     bool isOrdinary() const { return m_switched || ::geteuid() != 0; }
+    // True when the scope runs without root's rights.
+    static bool active() { return ::geteuid() != 0; }
 
 private:
     bool m_switched = false;

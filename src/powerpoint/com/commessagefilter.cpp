@@ -63,7 +63,7 @@ DWORD STDMETHODCALLTYPE ComMessageFilter::MessagePending(HTASK, DWORD elapsed, D
     return elapsed < callTimeLimit ? PENDINGMSG_WAITDEFPROCESS : PENDINGMSG_CANCELCALL;
 }
 
-ComMessageFilter::Alarm::Alarm() : m_timer(SetTimer(nullptr, 0, 1000, nullptr)) {}
+ComMessageFilter::Alarm::Alarm(UINT periodMs) : m_timer(SetTimer(nullptr, 0, periodMs, nullptr)) {}
 
 ComMessageFilter::Alarm::~Alarm()
 {

@@ -23,12 +23,14 @@ public:
 
     // COM asks MessagePending only when a window message arrives while a call
     // waits. While one of these lives, the thread gets a timer message every
-    // second, so a silent server is given up at the limit even when nothing
-    // else happens. Hold one around each call to the server.
+    // period (a second), so a silent server is given up at the limit even
+    // when nothing else happens. Hold one around each call to the server.
     class Alarm
     {
     public:
-        Alarm();
+        static constexpr UINT period = 1000; // milliseconds
+
+        explicit Alarm(UINT periodMs = period);
         ~Alarm();
         Alarm(const Alarm&) = delete;
         Alarm& operator=(const Alarm&) = delete;

@@ -32,10 +32,11 @@ QString freshPrefix(const ImpressOptions& options)
     return base + QLatin1Char('_');
 }
 
+// The installation whose UNO runtime this program connects through: another
+// office's start command could start a version the runtime does not match.
 QString defaultSoffice()
 {
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    return onPath.isEmpty() ? QStringLiteral(VARNELLO_LO_PROGRAM_DIR "/soffice") : onPath;
+    return QStringLiteral(VARNELLO_LO_PROGRAM_DIR "/soffice");
 }
 
 } // namespace

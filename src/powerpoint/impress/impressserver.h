@@ -14,8 +14,8 @@ class UnoSession;
 // How the Impress backend reaches its office.
 struct ImpressOptions
 {
-    // The office's start command; empty: "soffice" on the PATH, else the
-    // Debian location.
+    // The office's start command; empty: soffice of the installation the
+    // program was built for, whose UNO runtime it uses.
     QString sofficePath;
     // The usual name of the office's named pipe; empty: none, every office
     // this program starts gets a fresh name. A pipe is used only when its

@@ -3,13 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QSettings>
 
-#include <QDeadlineTimer>
-#include <QThread>
-
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,30 +103,6 @@ qint64 pipeListener(const QString& pipeName)
     return 0;
 }
 
-QStringList listeningSockets(qint64 pid)
-{
-    QSet<QByteArray> inodes;
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    const QStringList entries = fds.entryList(QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& fd : entries) {
-        const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        const int open = target.lastIndexOf(QLatin1Char('['));
-        if (target.contains(QLatin1String("socket:[")) && open >= 0)
-            inodes.insert(target.mid(open + 1).chopped(1).toLatin1());
-    }
-    QStringList paths;
-    QFile table(QStringLiteral("/proc/net/unix"));
-    if (!table.open(QIODevice::ReadOnly))
-        return paths;
-    table.readLine();
-    while (!table.atEnd()) {
-        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-        if (fields.size() >= 8 && fields.at(3) == "00010000" && inodes.contains(fields.at(6)))
-            paths.append(QString::fromLocal8Bit(fields.at(7)));
-    }
-    return paths;
-}
-
 qint64 runningOffice(const QString& profileUrl)
 {
     static const QByteArray profileOption = "-env:UserInstallation=";
@@ -167,40 +138,6 @@ bool descendsFrom(qint64 pid, qint64 ancestor)
         pid = parentOf(pid);
     }
     return false;
-}
-
-QList<qint64> processTree(qint64 root)
-{
-    QList<qint64> tree;
-    if (!isAlive(root))
-        return tree;
-    for (qint64 pid : userProcesses()) {
-        if (pid != root && parentOf(pid) == root)
-            tree.append(processTree(pid));
-    }
-    tree.append(root);
-    return tree;
-}
-
-void killOffice(qint64 launcher, qint64 office, const QStringList& sockets)
-{
-    QList<qint64> processes = processTree(launcher);
-    if (!processes.contains(office))
-        processes.append(office);
-    for (qint64 pid : std::as_const(processes)) {
-        if (!isAlive(pid))
-            continue;
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
-        // A stopped process only dies once it runs again.
-        ::kill(static_cast<pid_t>(pid), SIGCONT);
-    }
-    const QDeadlineTimer deadline(10000);
-    for (qint64 pid : std::as_const(processes)) {
-        while (isAlive(pid) && !deadline.hasExpired())
-            QThread::msleep(20);
-    }
-    for (const QString& socket : sockets)
-        QFile::remove(socket);
 }
 
 QString productName(const QString& programDir)

@@ -47,7 +47,6 @@ UnoSession::~UnoSession()
     if (!m_bridge.is())
         return;
     m_context.clear();
-    m_services.clear();
     try {
         // Closes our connection only; the office and its documents stay.
         m_bridge->dispose();
@@ -85,7 +84,9 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
         session->m_context.set(
           bridge->getInstance(OUString::createFromAscii("StarOffice.ComponentContext")),
           css::uno::UNO_QUERY_THROW);
-        session->m_services.set(session->m_context->getServiceManager(), css::uno::UNO_SET_THROW);
+        // A context without a service manager is no working connection.
+        css::uno::Reference<css::lang::XMultiComponentFactory> services(
+          session->m_context->getServiceManager(), css::uno::UNO_SET_THROW);
         return true;
     });
     if (!listening)
@@ -102,16 +103,6 @@ bool UnoSession::answers()
     } catch (const Automation::Error&) {
         return false;
     }
-}
-
-css::uno::Reference<css::uno::XInterface> UnoSession::createInstance(const char* service)
-{
-    return run([&] {
-        css::uno::Reference<css::uno::XInterface> instance(
-          m_services->createInstanceWithContext(OUString::createFromAscii(service), m_context),
-          css::uno::UNO_SET_THROW);
-        return instance;
-    });
 }
 
 UnoSession::Armed::Armed(UnoSession& session) : m_session(session)

@@ -5,7 +5,6 @@
 
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
-#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
@@ -54,8 +53,6 @@ public:
     bool isLost() const { return m_lost; }
 
     css::uno::Reference<css::uno::XComponentContext> context() const { return m_context; }
-    // An instance of the named office service, made in the office.
-    css::uno::Reference<css::uno::XInterface> createInstance(const char* service);
 
     // Runs a block of office calls under the time limit. `closedText` is the
     // description when an object of the office (the presentation) is gone
@@ -106,6 +103,5 @@ private:
     QString m_lostText;
     css::uno::Reference<css::lang::XComponent> m_bridge;
     css::uno::Reference<css::uno::XComponentContext> m_context;
-    css::uno::Reference<css::lang::XMultiComponentFactory> m_services;
     Watchdog m_watchdog;
 };

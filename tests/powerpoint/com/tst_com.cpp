@@ -460,22 +460,57 @@ void busyAndSilentServers()
         check(row.name, std::to_wstring(row.answer), row.expected);
 }
 
+// The id of the next timer message of this thread, or 0 when none comes
+// within the time limit.
+UINT_PTR nextTimer(DWORD limitMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + limitMs;
+    MSG message;
+    while (!PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return 0;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_TIMER);
+    }
+    return message.wParam;
+}
+
 void alarmDuringCalls()
 {
     // A call that waits on a silent server must still see a message now and
-    // then, so the filter can give it up; no alarm, no message.
-    MSG message;
-    bool rang = false;
+    // then, so the filter can give it up; no alarm, no message. A short period
+    // keeps the test quick; a timer of the same period set after the alarm
+    // shows it has stopped: that timer rings, the alarm's does not.
+    const UINT periodMs = 10;
+    const DWORD limitMs = 10000;
+    UINT_PTR alarmTimer = 0;
+    bool rangAgain = false;
+    {
+        const ComMessageFilter::Alarm alarm(periodMs);
+        alarmTimer = nextTimer(limitMs);
+        rangAgain = alarmTimer != 0 && nextTimer(limitMs) == alarmTimer;
+    }
+    const UINT_PTR reference = SetTimer(nullptr, 0, periodMs, nullptr);
+    bool quiet = true;
+    for (UINT_PTR timer = nextTimer(limitMs); timer != reference; timer = nextTimer(limitMs)) {
+        if (timer == 0 || timer == alarmTimer) {
+            quiet = false;
+            break;
+        }
+    }
+    KillTimer(nullptr, reference);
+    check("an alarm wakes a waiting call every period and stops with it",
+          std::wstring(alarmTimer != 0 && rangAgain ? L"rang" : L"silent") + L", then " +
+            (quiet ? L"quiet" : L"ringing"),
+          L"rang, then quiet");
+    bool defaultRang = false;
     {
         const ComMessageFilter::Alarm alarm;
-        Sleep(1100);
-        rang = PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) != 0;
+        defaultRang = nextTimer(limitMs) != 0;
     }
-    Sleep(1100);
-    const bool quiet = PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) == 0;
-    check("an alarm wakes a waiting call every second and stops with it",
-          std::wstring(rang ? L"rang" : L"silent") + L", then " + (quiet ? L"quiet" : L"ringing"),
-          L"rang, then quiet");
+    check("an alarm of the default period rings",
+          std::wstring(defaultRang ? L"rang" : L"silent"),
+          L"rang");
 }
 
 void apartments()

@@ -1,6 +1,6 @@
 #include "officefixture.h"
 
-#include "powerpoint/impress/officeprocess.h"
+#include "officecleanup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +46,7 @@ bool OfficeFixture::start(QString* why)
     }
     m_launcherPid = m_server->startedProcessId();
     m_officePid = m_server->officeProcessId();
-    m_sockets = OfficeProcess::listeningSockets(m_officePid);
+    m_sockets = OfficeCleanup::listeningSockets(m_officePid);
     watchForOurDeath();
     if (!m_keeper)
         return false;
@@ -60,7 +60,7 @@ bool OfficeFixture::start(QString* why)
 void OfficeFixture::watchForOurDeath()
 {
     QStringList pids;
-    QList<qint64> processes = OfficeProcess::processTree(m_launcherPid);
+    QList<qint64> processes = OfficeCleanup::processTree(m_launcherPid);
     processes.append(m_officePid);
     for (qint64 pid : std::as_const(processes)) {
         if (pid > 0)
@@ -93,9 +93,9 @@ void OfficeFixture::end()
     }
     if (m_launcherPid != 0 || m_officePid != 0) {
         // Tests may have had the office open more pipes since it started.
-        QStringList sockets = m_sockets + OfficeProcess::listeningSockets(m_officePid);
+        QStringList sockets = m_sockets + OfficeCleanup::listeningSockets(m_officePid);
         sockets.removeDuplicates();
-        OfficeProcess::killOffice(m_launcherPid, m_officePid, sockets);
+        OfficeCleanup::killOffice(m_launcherPid, m_officePid, sockets);
     }
     m_sockets.clear();
     m_keeper.reset();

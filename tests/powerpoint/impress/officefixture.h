@@ -28,6 +28,8 @@ public:
     ImpressServer& server() { return *m_server; }
     // The office process itself ("soffice.bin"), or 0.
     qint64 officePid() const { return m_officePid; }
+    // The start command the office runs under, or 0.
+    qint64 launcherPid() const { return m_launcherPid; }
     // Kills the office and its start command, and removes their files.
     void end();
 

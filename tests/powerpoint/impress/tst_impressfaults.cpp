@@ -1,9 +1,10 @@
 #include "officefixture.h"
+#include "powerpoint/impress/officeprocess.h"
 #include "testpictures.h"
 
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 #include <thread>
@@ -89,28 +90,42 @@ void TestImpressFaults::killedOffice()
     const std::unique_ptr<Automation::Application> application = startRun(server, slide);
     insert(*application);
 
-    // Kill it while pictures go in, so a call is in flight.
+    // Kill it while pictures go in, so a call is in flight: the killer waits
+    // until the pictures flow, then strikes during the next call.
     const qint64 office = m_office->officePid();
-    std::thread killer([office] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const qint64 launcher = m_office->launcherPid();
+    QSemaphore flowing;
+    std::thread killer([&flowing, office] {
+        flowing.acquire();
         ::kill(static_cast<pid_t>(office), SIGKILL);
     });
     QString lost;
     QString failed;
+    bool released = false;
     try {
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < 100000; ++i) {
+            if (i == 5) {
+                flowing.release();
+                released = true;
+            }
             insert(*application);
+        }
     } catch (const Automation::LostError& e) {
         lost = e.description();
     } catch (const Automation::Error& e) {
         failed = e.description();
     }
+    if (!released)
+        flowing.release(); // the loop failed early: the killer must not wait for ever
     killer.join();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY(!lost.isEmpty());
     checkLaterCallsLost(*application, *slide);
-    // A new run cannot reach it either; the start command is gone too.
-    QVERIFY_THROWS_EXCEPTION(Automation::LostError, insert(*application));
+    // A new run cannot reach it either: the start command is gone too, no
+    // office listens on the pipe, and attaching finds none running.
+    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(launcher), 10000);
+    QCOMPARE(server.officeProcessId(), qint64(0));
+    QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Attach());
 }
 
 void TestImpressFaults::frozenOffice()

@@ -1,5 +1,6 @@
 #include "foreignsocket.h"
 #include "impressprobe.h"
+#include "officecleanup.h"
 #include "officefixture.h"
 #include "scripteddialogs.h"
 #include "testpictures.h"
@@ -7,16 +8,15 @@
 #include "powerpoint/impress/officeprocess.h"
 #include "powerpoint/powerpoint1.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 
 #include <unistd.h>
 
-// The Impress backend against a real headless office: connecting, the slides
-// and pictures it makes as read back from the office, and its failures.
+// The Impress backend against a real headless office: connecting and its
+// failures. The slides and pictures it makes are checked by the insertion
+// contract (tst_impresscontract).
 class TestImpressServer : public QObject
 {
     Q_OBJECT
@@ -29,8 +29,6 @@ private Q_SLOTS:
     void attach();
     void createFailsWithoutAnOffice();
     void unusedOfficeEndsWhenReleased();
-    void placements_data();
-    void placements();
     void unreadablePicture_data();
     void unreadablePicture();
     void squattedPipeIsNeverUsed();
@@ -47,46 +45,6 @@ private:
 
 namespace {
 
-struct Fixture
-{
-    QSize pixels;
-    int dotsPerMeter; // 0: the file states no resolution
-};
-// 96 dpi, 300 dpi, and none (shown at 96 dpi).
-const Fixture Pictures[] = { { { 120, 80 }, 3780 }, { { 64, 96 }, 11811 }, { { 200, 50 }, 0 } };
-
-QSize expectedSize(int number)
-{
-    const Fixture& fixture = Pictures[number - 1];
-    const double hmmPerPixel =
-      fixture.dotsPerMeter > 0 ? 100000.0 / fixture.dotsPerMeter : 2540.0 / 96.0;
-    return { qRound(fixture.pixels.width() * hmmPerPixel),
-             qRound(fixture.pixels.height() * hmmPerPixel) };
-}
-
-bool near(int actual, int expected)
-{
-    return std::abs(actual - expected) <= 2;
-}
-
-QString describe(const QList<SlideRecord>& slides)
-{
-    QStringList parts;
-    for (const SlideRecord& slide : slides) {
-        QStringList pictures;
-        for (const PictureRecord& p : slide.pictures)
-            pictures.append(QStringLiteral("%1 %2,%3 %4x%5%6")
-                              .arg(p.fileName)
-                              .arg(p.left)
-                              .arg(p.top)
-                              .arg(p.width)
-                              .arg(p.height)
-                              .arg(p.embedded ? QString() : QStringLiteral(" linked")));
-        parts.append(QLatin1Char('[') + pictures.join(QStringLiteral("; ")) + QLatin1Char(']'));
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 // Ends an office a test started itself, by its ids, with the pipes it
 // listened on and any socket files the test names.
 struct StartedOffice
@@ -96,8 +54,8 @@ struct StartedOffice
     QStringList leftovers;
     ~StartedOffice()
     {
-        OfficeProcess::killOffice(
-          launcher, office, OfficeProcess::listeningSockets(office) + leftovers);
+        OfficeCleanup::killOffice(
+          launcher, office, OfficeCleanup::listeningSockets(office) + leftovers);
     }
 };
 
@@ -112,19 +70,11 @@ QString rememberedPipe(const ImpressOptions& options)
     return QString::fromLatin1(file.readAll()).trimmed();
 }
 
-void waitUntilEnded(qint64 pid)
-{
-    const QDeadlineTimer deadline(20000);
-    while (OfficeProcess::isAlive(pid) && !deadline.hasExpired())
-        QThread::msleep(50);
-}
-
 } // namespace
 
 void TestImpressServer::initTestCase()
 {
-    for (int i = 0; i < 3; ++i)
-        WritePicture(picture(i + 1), Pictures[i].pixels, Pictures[i].dotsPerMeter);
+    WritePicture(picture(1), { 120, 80 }, 3780);
     WriteBrokenPicture(m_office.filePath(QStringLiteral("broken.png")));
     QString why;
     QVERIFY2(m_office.start(&why), qPrintable(why));
@@ -219,69 +169,10 @@ void TestImpressServer::unusedOfficeEndsWhenReleased()
         QVERIFY(office != 0);
         QVERIFY(office != m_office.officePid());
     }
-    waitUntilEnded(office);
-    waitUntilEnded(server.startedProcessId());
-    QVERIFY(!OfficeProcess::isAlive(office));
-    QVERIFY(!OfficeProcess::isAlive(server.startedProcessId()));
+    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(office), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(server.startedProcessId()), 20000);
     QVERIFY(OfficeProcess::isAlive(m_office.officePid()));
     QVERIFY(!QFile::exists(OfficeProcess::pipeSocketPath(other.options().pipeName)));
-}
-
-void TestImpressServer::placements_data()
-{
-    // Each slide's pictures in insertion order; the slides in the order they
-    // are added. Every slide goes in front, so the office shows them reversed.
-    QTest::addColumn<QList<QList<int>>>("added");
-
-    QTest::newRow("all pictures on one slide cascade") << QList<QList<int>>{ { 1, 2, 3 } };
-    QTest::newRow("one picture per slide ends with the last slide first")
-      << QList<QList<int>>{ { 1 }, { 2 }, { 3 } };
-    QTest::newRow("groups of two keep their order within a slide")
-      << QList<QList<int>>{ { 1, 2 }, { 3 } };
-}
-
-void TestImpressServer::placements()
-{
-    QFETCH(QList<QList<int>>, added);
-    ImpressServer server(m_office.options());
-    {
-        const std::unique_ptr<Automation::Application> application = server.Create();
-        application->PresentationsAdd();
-        application->SetVisible(Automation::msoTrue);
-        for (const QList<int>& group : std::as_const(added)) {
-            const std::unique_ptr<Automation::Slide> slide =
-              application->SlidesAdd(1, Automation::ppLayoutBlank);
-            slide->Select();
-            float left = 0;
-            float top = 0;
-            for (int number : group) {
-                application
-                  ->AddPicture(
-                    picture(number), Automation::msoFalse, Automation::msoTrue, left, top, -1, -1)
-                  ->Select(Automation::msoTrue);
-                left += 20;
-                top += 10;
-            }
-        }
-    }
-
-    const QList<SlideRecord> slides = ImpressProbe(server).slides();
-    bool matches = slides.size() == added.size();
-    for (int s = 0; matches && s < slides.size(); ++s) {
-        const QList<int>& group = added.at(added.size() - 1 - s);
-        const QList<PictureRecord>& pictures = slides.at(s).pictures;
-        matches = pictures.size() == group.size();
-        for (int k = 0; matches && k < pictures.size(); ++k) {
-            const PictureRecord& p = pictures.at(k);
-            const QSize size = expectedSize(group.at(k));
-            // 20 points right and 10 down per picture before it, in 1/100 mm.
-            matches = p.fileName == QStringLiteral("p%1.png").arg(group.at(k)) &&
-                      near(p.left, qRound(k * 20 * 2540 / 72.0)) &&
-                      near(p.top, qRound(k * 10 * 2540 / 72.0)) && near(p.width, size.width()) &&
-                      near(p.height, size.height()) && p.embedded;
-        }
-    }
-    QVERIFY2(matches, qPrintable(describe(slides)));
 }
 
 void TestImpressServer::unreadablePicture_data()
@@ -376,9 +267,9 @@ void TestImpressServer::staleSocketOfOursIsReplaced()
         QCOMPARE(rememberedPipe(options), stale);
         // Killed, the office leaves its pipe's socket behind; the test
         // removes its other sockets, as a user's next login would.
-        QStringList others = OfficeProcess::listeningSockets(killed.office);
+        QStringList others = OfficeCleanup::listeningSockets(killed.office);
         others.removeAll(OfficeProcess::pipeSocketPath(stale));
-        OfficeProcess::killOffice(killed.launcher, killed.office, others);
+        OfficeCleanup::killOffice(killed.launcher, killed.office, others);
     }
     const QString staleSocket = OfficeProcess::pipeSocketPath(stale);
     StartedOffice started{ 0, 0, { staleSocket } };
@@ -399,7 +290,7 @@ void TestImpressServer::staleSocketOfOursIsReplaced()
         application->PresentationsAdd();
         application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
         application->AddPicture(
-          picture(2), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
+          picture(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
         const QList<SlideRecord> slides = ImpressProbe(second).slides();
         QCOMPARE(slides.size(), 1);
         QCOMPARE(slides.first().pictures.size(), 1);

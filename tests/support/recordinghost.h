@@ -3,20 +3,26 @@
 #include <QList>
 #include <functional>
 
+#include "folderimport/addfoldercommand.h"
 #include "picturelist/picturelist.h"
+#include "platform/failure.h"
 #include "powerpoint/insertionhost.h"
 #include "scripteddialogs.h"
 
-// An InsertionHost without a window: it owns a Picture list and scripted
-// dialogs, keeps the pointer and the progress bar as plain values and records
-// every change to them.
-class RecordingHost : public InsertionHost
+// The main window as the commands see it, without a window: it owns a Picture
+// list and scripted dialogs, keeps the pointer and the progress bar as plain
+// values and records every change to them.
+class RecordingHost
+  : public InsertionHost
+  , public AddFolderCommand::Host
 {
 public:
     PlacementMode placement() const override { return mode; }
     int pointer() const override { return pointerValue; }
     void setPointer(int value) override
     {
+        if (value == failingPointer)
+            throw Failure(QStringLiteral("The pointer cannot be set"));
         pointerValue = value;
         pointerHistory.append(value);
     }
@@ -36,19 +42,28 @@ public:
         if (onPump)
             onPump();
     }
+    void appendPaths(const QStringList& paths) override
+    {
+        if (appendFails)
+            throw Failure(QStringLiteral("The list is full"));
+        list.AppendPaths(paths);
+    }
     PictureList& pictureList() override { return list; }
     Dialogs& dialogs() override { return scripted; }
 
     PlacementMode mode = PlacementMode::AllInFirstSlide;
     int pointerValue = DefaultPointer;
     int progressValue = 0;
-    QString progressText = QStringLiteral("Progress Bar");
+    QString progressText = progressIdleText();
     QList<int> pointerHistory;
     QList<int> progressValues;
     QStringList progressTexts;
     int pumps = 0;
     // Runs inside the event pump, as window events would.
     std::function<void()> onPump;
+    // Planted faults: setting this pointer value fails, appending fails.
+    int failingPointer = -1;
+    bool appendFails = false;
 
     PictureList list;
     ScriptedDialogs scripted;

@@ -1,0 +1,79 @@
+#include "officecleanup.h"
+
+#include "powerpoint/impress/officeprocess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace OfficeCleanup {
+
+QStringList listeningSockets(qint64 pid)
+{
+    QSet<QByteArray> inodes;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    const QStringList entries = fds.entryList(QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& fd : entries) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        const int open = target.lastIndexOf(QLatin1Char('['));
+        if (target.contains(QLatin1String("socket:[")) && open >= 0)
+            inodes.insert(target.mid(open + 1).chopped(1).toLatin1());
+    }
+    QStringList paths;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return paths;
+    // Num RefCount Protocol Flags Type St Inode Path; a listening socket has
+    // the accepting flag 00010000.
+    table.readLine();
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() >= 8 && fields.at(3) == "00010000" && inodes.contains(fields.at(6)))
+            paths.append(QString::fromLocal8Bit(fields.at(7)));
+    }
+    return paths;
+}
+
+QList<qint64> processTree(qint64 root)
+{
+    if (!OfficeProcess::isAlive(root))
+        return {};
+    QList<qint64> tree;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (numeric && pid != root && OfficeProcess::descendsFrom(pid, root))
+            tree.append(pid);
+    }
+    tree.append(root);
+    return tree;
+}
+
+void killOffice(qint64 launcher, qint64 office, const QStringList& sockets)
+{
+    QList<qint64> processes = processTree(launcher);
+    if (!processes.contains(office))
+        processes.append(office);
+    for (qint64 pid : std::as_const(processes)) {
+        if (!OfficeProcess::isAlive(pid))
+            continue;
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        // A stopped process only dies once it runs again.
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
+    }
+    const QDeadlineTimer deadline(10000);
+    for (qint64 pid : std::as_const(processes)) {
+        while (OfficeProcess::isAlive(pid) && !deadline.hasExpired())
+            QThread::msleep(20);
+    }
+    for (const QString& socket : sockets)
+        QFile::remove(socket);
+}
+
+} // namespace OfficeCleanup

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+// Ending exactly the office a test or benchmark started. The program itself
+// never kills an office, so these live beside the tests.
+namespace OfficeCleanup {
+
+// The socket files the process listens on (the office's pipes).
+QStringList listeningSockets(qint64 pid);
+
+// The process and all its descendants (all of them killed alike, so in no
+// particular order).
+QList<qint64> processTree(qint64 root);
+
+// Kills an office and the start command it runs under, also when stopped,
+// waits until they are gone and removes the office's pipes (`sockets`, from
+// listeningSockets while it ran), which it cannot remove itself.
+void killOffice(qint64 launcher, qint64 office, const QStringList& sockets);
+
+} // namespace OfficeCleanup
