@@ -87,6 +87,18 @@ std::unique_ptr<Automation::Application> ImpressServer::Attach()
     throw Automation::Error(QStringLiteral("LibreOffice is not running."));
 }
 
+bool ImpressServer::IsInstalled()
+{
+    const QFileInfo start(m_options.sofficePath);
+    if (!start.isFile() || !start.isExecutable())
+        return false;
+    const QFileInfo office(QFileInfo(start.canonicalFilePath()).path() +
+                           QStringLiteral("/soffice.bin"));
+    if (!office.isFile() || !office.isExecutable())
+        return false;
+    return UnoSession::runtimeLoads();
+}
+
 QString ImpressServer::expectedName() const
 {
     return OfficeProcess::productName(QFileInfo(m_options.sofficePath).canonicalPath());

@@ -63,6 +63,9 @@ public:
     // same profile, known only by its process: its Name can be read, every
     // other operation fails. Throws Error when neither runs.
     std::unique_ptr<Automation::Application> Attach() override;
+    // The start command can be run, the office program lies beside the file it
+    // leads to, and this program's UNO runtime loads. Starts nothing.
+    bool IsInstalled() override;
 
     QString expectedName() const override;
     QString displayName() const override;

@@ -92,6 +92,15 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
     return session;
 }
 
+bool UnoSession::runtimeLoads()
+{
+    try {
+        return localContext().is();
+    } catch (const css::uno::Exception&) {
+        return false;
+    }
+}
+
 bool UnoSession::answers()
 {
     try {

@@ -46,6 +46,9 @@ public:
     static std::shared_ptr<UnoSession> connect(const QString& pipeName,
                                                std::chrono::milliseconds callLimit);
     ~UnoSession();
+    // True when this process's UNO runtime starts: the office's type and
+    // service registries load. Needs no office.
+    static bool runtimeLoads();
 
     UnoSession(const UnoSession&) = delete;
     UnoSession& operator=(const UnoSession&) = delete;
