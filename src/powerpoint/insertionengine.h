@@ -38,6 +38,11 @@ public:
 
     bool InsertRunning() const { return m_insertRunning; }
 
+    // The program is ending: a run under way releases the application now,
+    // so the presentation's views follow again and the connection closes,
+    // and stops at its next step without further reports or "Done.".
+    void endRun();
+
 private:
     struct Run;
 
@@ -56,4 +61,5 @@ private:
     Automation::Server& m_server;
     InsertionHost& m_host;
     bool m_insertRunning = false;
+    Run* m_run = nullptr; // the run under way
 };

@@ -221,16 +221,21 @@ void ImpressDocument::lockViews()
     m_viewsLocked = true;
 }
 
-void ImpressDocument::unlockViews()
+void ImpressDocument::unlockViews(std::chrono::milliseconds limit)
 {
-    if (!m_viewsLocked)
+    if (!m_viewsLocked || !m_lostText.isEmpty())
         return;
     m_viewsLocked = false;
     try {
-        run([&] { m_model->unlockControllers(); });
+        m_session->runWithin(limit, [&] { m_model->unlockControllers(); });
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left locked.
     }
+}
+
+bool ImpressDocument::viewsLocked()
+{
+    return run([&] { return bool(m_model->hasControllersLocked()); });
 }
 
 QList<ImpressServer::SlideContents> ImpressDocument::contents()

@@ -46,8 +46,12 @@ public:
     // new slide costs time growing with the slide count. The window still
     // shows the current page, the selection and the slide pane as they change.
     void lockViews();
-    // Never throws: a closed presentation or a gone office has nothing locked.
-    void unlockViews();
+    // Waits at most `limit` for the office. Never throws: a closed
+    // presentation or a gone office has nothing locked, and one that does not
+    // answer is left as it is.
+    void unlockViews(std::chrono::milliseconds limit);
+    // Asks the office whether the presentation's views are locked.
+    bool viewsLocked();
 
     QList<ImpressServer::SlideContents> contents();
 

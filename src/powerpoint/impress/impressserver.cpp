@@ -31,6 +31,7 @@ QString defaultSoffice()
 ImpressServer::ImpressServer(ImpressOptions options)
   : m_options(std::move(options)), m_record(std::make_shared<ImpressServerRecord>())
 {
+    m_record->releaseLimit = std::chrono::milliseconds(m_options.releaseTimeoutMs);
     if (m_options.sofficePath.isEmpty())
         m_options.sofficePath = defaultSoffice();
     if (m_options.pipeName.isEmpty())
@@ -42,8 +43,7 @@ ImpressServer::~ImpressServer() = default;
 std::unique_ptr<Automation::Application> ImpressServer::Create()
 {
     waitForEndingOffice();
-    const std::chrono::milliseconds callLimit(m_options.callTimeoutMs);
-    std::shared_ptr<UnoSession> session = UnoSession::connect(m_options.pipeName, callLimit);
+    std::shared_ptr<UnoSession> session = connectSession();
     if (session)
         return std::make_unique<ImpressApplication>(session, m_record, 0);
 
@@ -64,7 +64,7 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
                 .arg(m_options.sofficePath));
         }
         QThread::msleep(pollMs);
-        session = UnoSession::connect(m_options.pipeName, callLimit);
+        session = connectSession();
     }
     // Ours when the office that answers runs under the command we started;
     // else an office of the user took the request.
@@ -76,8 +76,7 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
 std::unique_ptr<Automation::Application> ImpressServer::Attach()
 {
     waitForEndingOffice();
-    if (std::shared_ptr<UnoSession> session = UnoSession::connect(
-          m_options.pipeName, std::chrono::milliseconds(m_options.callTimeoutMs)))
+    if (std::shared_ptr<UnoSession> session = connectSession())
         return std::make_unique<ImpressApplication>(session, m_record, 0);
     if (const qint64 office = OfficeProcess::runningOffice(m_options.profileUrl)) {
         const QString programDir =
@@ -124,6 +123,13 @@ qint64 ImpressServer::officeProcessId() const
     return OfficeProcess::pipeListener(m_options.pipeName);
 }
 
+bool ImpressServer::lastPresentationViewsLocked()
+{
+    if (!m_record->lastPresentation)
+        throw Automation::Error(QStringLiteral("No presentation was added."));
+    return m_record->lastPresentation->viewsLocked();
+}
+
 QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
 {
     if (!m_record->lastPresentation)
@@ -163,6 +169,31 @@ qint64 ImpressServer::launch()
     }
     m_started = pid;
     return pid;
+}
+
+std::shared_ptr<UnoSession> ImpressServer::connectSession()
+{
+    if (m_silentOffice != 0) {
+        if (OfficeProcess::isAlive(m_silentOffice) &&
+            OfficeProcess::pipeListener(m_options.pipeName) == m_silentOffice)
+            throw Automation::LostError(m_silentText);
+        m_silentOffice = 0;
+    }
+    try {
+        return UnoSession::connect(m_options.pipeName,
+                                   std::chrono::milliseconds(m_options.callTimeoutMs));
+    } catch (const Automation::LostError&) {
+        // Gone offices free the pipe; one that holds it without answering is
+        // stopped or hangs, and waiting for it again would only freeze again.
+        m_silentOffice = OfficeProcess::pipeListener(m_options.pipeName);
+        m_silentText =
+          QStringLiteral("LibreOffice (process %1) did not answer within %2 seconds and is not "
+                         "waited for again while it runs. End %3 in %4 and try again.")
+            .arg(m_silentOffice)
+            .arg(m_options.callTimeoutMs / 1000)
+            .arg(processName(), taskManagerPath());
+        throw;
+    }
 }
 
 void ImpressServer::waitForEndingOffice()

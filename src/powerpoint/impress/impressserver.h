@@ -8,6 +8,7 @@
 #include <memory>
 
 struct ImpressServerRecord;
+class UnoSession;
 
 // How the Impress backend reaches its office.
 struct ImpressOptions
@@ -30,6 +31,9 @@ struct ImpressOptions
     int callTimeoutMs = 60000;
     // How long Create waits for a started office to open its pipe.
     int startTimeoutMs = 60000;
+    // How long releasing an application (unlocking the presentation's views)
+    // may wait for the office: the program may be ending.
+    int releaseTimeoutMs = 2000;
 };
 
 // The LibreOffice Impress counterpart of "PowerPoint.Application", driven over
@@ -58,6 +62,8 @@ public:
     // Connects to the office on our pipe, starting one when none listens.
     // An Application released without a presentation ever being added ends an
     // office that this call started, so a mere check leaves nothing running.
+    // An office that did not answer within the call limit is waited for once:
+    // while that process still holds the pipe, Create and Attach fail at once.
     std::unique_ptr<Automation::Application> Create() override;
     // The office on our pipe; else an office of the user that runs with the
     // same profile, known only by its process: its Name can be read, every
@@ -81,12 +87,18 @@ public:
     // The pages of the presentation that the last PresentationsAdd made, in
     // presentation order, with their pictures in z order. For checks.
     QList<SlideContents> lastPresentationContents();
+    // Whether the office holds that presentation's views locked. For checks.
+    bool lastPresentationViewsLocked();
 
 private:
     qint64 launch();
     void waitForEndingOffice();
+    std::shared_ptr<UnoSession> connectSession();
 
     ImpressOptions m_options;
     qint64 m_started = 0;
+    // The office process that stopped answering, and what it was told.
+    qint64 m_silentOffice = 0;
+    QString m_silentText;
     std::shared_ptr<ImpressServerRecord> m_record;
 };

@@ -42,7 +42,9 @@ class UnoSession
 public:
     // The connection to the office listening on the pipe, made anew unless a
     // working one exists; nothing when none listens. Throws Automation::Error
-    // when the office does not answer. `callLimit` applies from now on.
+    // when the office does not answer; when a working connection to it exists
+    // and stops answering now, that LostError, without waiting for a new one.
+    // `callLimit` applies from now on.
     static std::shared_ptr<UnoSession> connect(const QString& pipeName,
                                                std::chrono::milliseconds callLimit);
     ~UnoSession();
@@ -65,8 +67,17 @@ public:
     template<typename F>
     auto run(F&& calls, const QString& closedText = {}) -> decltype(calls())
     {
+        return runWithin(m_callLimit, std::forward<F>(calls), closedText);
+    }
+
+    // run() with a limit of its own, for a block that must not keep its
+    // caller long (the release while the program ends).
+    template<typename F>
+    auto runWithin(std::chrono::milliseconds limit, F&& calls, const QString& closedText = {})
+      -> decltype(calls())
+    {
         throwIfLost();
-        Armed armed(*this);
+        Armed armed(*this, limit);
         try {
             return calls();
         } catch (const css::lang::DisposedException& e) {
@@ -83,7 +94,7 @@ private:
     class Armed
     {
     public:
-        explicit Armed(UnoSession& session);
+        Armed(UnoSession& session, std::chrono::milliseconds limit);
         ~Armed();
         Armed(const Armed&) = delete;
         Armed& operator=(const Armed&) = delete;
@@ -101,6 +112,8 @@ private:
     [[noreturn]] void throwFailure(const rtl::OUString& message);
 
     std::chrono::milliseconds m_callLimit;
+    // The limit of the outermost run() under way.
+    std::chrono::milliseconds m_armedLimit{ 0 };
     int m_depth = 0;
     std::atomic<bool> m_lost{ false };
     std::atomic<bool> m_timedOut{ false };
