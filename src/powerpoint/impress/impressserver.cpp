@@ -1,6 +1,7 @@
 #include "impressserver.h"
 
 #include "impressapplication.h"
+#include "officecaller.h"
 #include "officeprocess.h"
 #include "runningofficeapplication.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -63,7 +63,7 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
               QStringLiteral("LibreOffice (%1) ended without opening its connection.")
                 .arg(m_options.sofficePath));
         }
-        QThread::msleep(pollMs);
+        OfficeCaller::pause(std::chrono::milliseconds(pollMs));
         session = connectSession();
     }
     // Ours when the office that answers runs under the command we started;
@@ -201,5 +201,5 @@ void ImpressServer::waitForEndingOffice()
     const qint64 ending = std::exchange(m_record->endingOffice, 0);
     const QDeadlineTimer deadline(officeEndMs);
     while (OfficeProcess::isAlive(ending) && !deadline.hasExpired())
-        QThread::msleep(pollMs / 2);
+        OfficeCaller::pause(std::chrono::milliseconds(pollMs / 2));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "officecaller.h"
 #include "powerpoint/automation.h"
 #include "watchdog.h"
 
@@ -29,8 +30,9 @@ inline rtl::OUString toOUString(const QString& text)
 
 // The connection (URP bridge over a named pipe) to an office. Every call into
 // the office goes through run(): it has a time limit, after which the bridge
-// is torn down so the blocked call returns, and it turns UNO exceptions into
-// Automation errors. Once the connection is lost every later run() fails with
+// is torn down so the blocked call returns, it turns UNO exceptions into
+// Automation errors, and the window keeps painting while it waits (see
+// OfficeCaller). Once the connection is lost every later run() fails with
 // the same LostError.
 //
 // A process has one connection per pipe: the UNO runtime keeps one proxy per
@@ -78,13 +80,15 @@ public:
     {
         throwIfLost();
         Armed armed(*this, limit);
-        try {
-            return calls();
-        } catch (const css::lang::DisposedException& e) {
-            throwLostOrClosed(e.Message, closedText);
-        } catch (const css::uno::Exception& e) {
-            throwFailure(e.Message);
-        }
+        return m_caller.call([&]() -> decltype(calls()) {
+            try {
+                return calls();
+            } catch (const css::lang::DisposedException& e) {
+                throwLostOrClosed(e.Message, closedText);
+            } catch (const css::uno::Exception& e) {
+                throwFailure(e.Message);
+            }
+        });
     }
 
 private:
@@ -123,4 +127,5 @@ private:
     css::uno::Reference<css::uno::XComponentContext> m_context;
     css::uno::Reference<css::lang::XMultiComponentFactory> m_services;
     Watchdog m_watchdog;
+    OfficeCaller m_caller;
 };
