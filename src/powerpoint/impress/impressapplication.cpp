@@ -43,10 +43,11 @@ ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
 
 ImpressApplication::~ImpressApplication()
 {
-    // However the run ended, the user gets a window that follows again; also
-    // when the program is ending, which must not wait long for that.
+    // However the run ended, the user gets the slides alone and a window that
+    // follows again; also when the program is ending, which must not wait
+    // long for that.
     if (m_presentation)
-        m_presentation->unlockViews(m_record->releaseLimit);
+        m_presentation->finish(m_record->releaseLimit);
     if (m_ownOffice != 0 && !m_presentationAdded)
         endUnusedOffice();
 }
