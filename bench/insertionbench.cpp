@@ -2,6 +2,8 @@
 // Impress backend, against a python3-uno script that makes the same UNO calls
 // for the same pictures, and prints milliseconds per picture and the ratio.
 // It starts its own office with a private profile and ends it by its process id.
+//
+//   insertionbench [long]   ("long": only the 1000-picture run)
 
 #include "officecleanup.h"
 #include "powerpoint/impress/impressserver.h"
@@ -176,7 +178,11 @@ int main(int argc, char** argv)
                 "ratio");
     int status = 0;
     QList<double> longRun;
+    // "long" runs the 1000-picture scenario alone.
+    const bool longOnly = argc > 1 && qstrcmp(argv[1], "long") == 0;
     for (const Scenario& scenario : scenarios) {
+        if (longOnly && scenario.count != 1000)
+            continue;
         const QStringList paths = pictures.mid(0, scenario.count);
         QList<double> backend;
         try {
@@ -204,7 +210,7 @@ int main(int argc, char** argv)
         const double first = median(longRun.mid(0, 20));
         const double last = median(longRun.mid(980, 20));
         std::printf("one per slide, 1000 pictures: pictures 1-20 %.2f ms each, pictures 981-1000 "
-                    "%.2f ms each (median): 1000th / 1st %.2f (target <= 1.5)\n",
+                    "%.2f ms each (median): 1000th / 1st %.2f (target <= 1.2)\n",
                     first,
                     last,
                     first > 0 ? last / first : 0.0);

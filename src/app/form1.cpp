@@ -444,6 +444,9 @@ void Form1::ListView1_OLEDragDrop(const QMimeData* dropped)
 
 void Form1::Form_Unload()
 {
+    // The program ends at once, but not before the office is let go of: a
+    // presentation left with its views locked would not follow the user.
+    m_engine->endRun();
     m_services.endProgram();
 }
 

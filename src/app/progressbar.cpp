@@ -11,5 +11,8 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 void ProgressBar::setText(const QString& text)
 {
     m_text = text;
+    // Assistive tools read the bar by its name; the percentage alone would
+    // not say which picture goes in.
+    setAccessibleName(text);
     update();
 }

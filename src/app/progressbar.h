@@ -2,7 +2,8 @@
 
 #include <QProgressBar>
 
-// A progress bar that shows a text of its own in place of the percentage.
+// A progress bar that shows a text of its own in place of the percentage,
+// and gives the same text as its accessible name.
 class ProgressBar : public QProgressBar
 {
     Q_OBJECT

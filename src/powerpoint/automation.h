@@ -86,6 +86,17 @@ public:
     // Attaches to the running instance (GetActiveObject); throws Error when
     // none runs.
     virtual std::unique_ptr<Application> Attach() = 0;
+    // Whether Create can start the application, decided from its installation
+    // where that is possible, so that asking costs no start. By default an
+    // instance is created and released at once.
+    virtual bool IsInstalled()
+    {
+        try {
+            return Create() != nullptr;
+        } catch (...) {
+            return false;
+        }
+    }
 
     // What Application.Name gives for the genuine application
     // ("Microsoft PowerPoint").

@@ -46,6 +46,8 @@ struct InsertionEngine::Run
     template<typename Body>
     bool step(int number, Body&& body)
     {
+        if (ending)
+            throw RunEnded();
         bool lost = false;
         bool ended = false;
         const bool done = guard.run(number, [&] {
@@ -58,7 +60,7 @@ struct InsertionEngine::Run
                 ended = true;
             }
         });
-        if (lost || ended)
+        if (lost || ended || ending)
             throw RunEnded();
         return done;
     }
@@ -87,6 +89,7 @@ struct InsertionEngine::Run
     float left = 0.0f;
     float top = 0.0f;
     qint16 picturesOnSlide = 0;
+    bool ending = false; // the program is ending
 };
 
 InsertionEngine::InsertionEngine(Automation::Server& server,
@@ -104,14 +107,25 @@ void InsertionEngine::PushButton2_Click()
     if (run.test(100, [&] { return m_insertRunning; }))
         return;
     run.step(102, [&] { m_insertRunning = true; });
+    m_run = &run;
     try {
         insertAll(run);
     } catch (const RunEnded&) {
         restoreIdle(run);
     }
+    m_run = nullptr;
     run.slide.reset();
     run.application.reset();
     run.guard.run(226, [&] { m_insertRunning = false; });
+}
+
+void InsertionEngine::endRun()
+{
+    if (!m_run)
+        return;
+    m_run->ending = true;
+    m_run->slide.reset();
+    m_run->application.reset();
 }
 
 void InsertionEngine::insertAll(Run& run)

@@ -44,6 +44,11 @@ public:
 
     bool InsertRunning() const { return m_insertRunning; }
 
+    // The program is ending: a run under way releases the application now,
+    // so the presentation's views follow again and the connection closes,
+    // and stops at its next step without further reports or "Done.".
+    void endRun();
+
 private:
     struct Run;
 
@@ -63,4 +68,5 @@ private:
     InsertionHost& m_host;
     FileSystem& m_fileSystem;
     bool m_insertRunning = false;
+    Run* m_run = nullptr; // the run under way
 };

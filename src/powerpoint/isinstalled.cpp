@@ -16,7 +16,7 @@ void CheckPowerPointInstalled(Automation::Server& server,
 {
     bool installed = false;
     try {
-        installed = server.Create() != nullptr; // released at once
+        installed = server.IsInstalled();
     } catch (...) {
         installed = false;
     }

@@ -15,8 +15,8 @@ class Server;
 // The not-installed message, naming the server's application.
 QString NotInstalledMessage(const Automation::Server& server);
 
-// Creates an instance and releases it at once. When that fails, shows the
-// not-installed message (application title as caption) and then calls
+// Asks the server whether the application is installed. When it is not, shows
+// the not-installed message (application title as caption) and then calls
 // endProgram, which must stop the program at once. Nothing here is reported:
 // every failure counts as "not installed".
 void CheckPowerPointInstalled(Automation::Server& server,

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +39,13 @@ public:
         return path;
     }
 };
+
+// What assistive tools read as the widget's name.
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+}
 
 } // namespace
 
@@ -84,6 +92,7 @@ void TestForm1Insertion::clickInsertsThePictures()
     int pointer = -1;
     bool running = false;
     QString progressText;
+    QString accessibleProgress;
     int progressValue = -1;
     f.server.onCall = [&](FakeServer::Op op) {
         if (op != FakeServer::Op::AddPicture || f.server.callCount(op) != 2)
@@ -91,6 +100,7 @@ void TestForm1Insertion::clickInsertsThePictures()
         pointer = f.window->MousePointer();
         running = f.window->InsertRunning();
         progressText = f.window->progressBar()->text();
+        accessibleProgress = accessibleName(f.window->progressBar());
         progressValue = f.window->progressBar()->value();
         QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
     };
@@ -99,6 +109,7 @@ void TestForm1Insertion::clickInsertsThePictures()
     QCOMPARE(pointer, 11);
     QVERIFY(running);
     QCOMPARE(progressText, QStringLiteral("Processing: b.png"));
+    QCOMPARE(accessibleProgress, QStringLiteral("Processing: b.png"));
     QCOMPARE(progressValue, 66);
     QCOMPARE(f.server.callCount(FakeServer::Op::Create), 2); // start-up check and one run
     QCOMPARE(f.server.describeSlides(), QStringLiteral("c | b | a"));
@@ -106,6 +117,7 @@ void TestForm1Insertion::clickInsertsThePictures()
     QCOMPARE(f.window->MousePointer(), 0);
     QCOMPARE(f.window->progressBar()->value(), 0);
     QCOMPARE(f.window->progressBar()->text(), QStringLiteral("Progress Bar"));
+    QCOMPARE(accessibleName(f.window->progressBar()), QStringLiteral("Progress Bar"));
     QVERIFY(!f.window->InsertRunning());
     QCOMPARE(f.window->pictureList().Count(), 3);
 }

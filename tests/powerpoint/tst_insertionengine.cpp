@@ -66,6 +66,8 @@ private Q_SLOTS:
     void singleFailures();
     void lostApplication_data();
     void lostApplication();
+    void endingProgramReleasesTheApplication_data();
+    void endingProgramReleasesTheApplication();
 
 private:
     // A host whose list holds the named fixtures ("a", "p3", ...).
@@ -596,6 +598,55 @@ void TestInsertionEngine::lostApplication()
     QCOMPARE(host.scripted.messageTexts().last(), QStringLiteral("Done."));
     QCOMPARE(server.describeSlides(true), reference.describeSlides(true));
     verifyIdle(host, engine);
+}
+
+void TestInsertionEngine::endingProgramReleasesTheApplication_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<int>("endAtPump");
+    QTest::addColumn<QString>("expectedSlides");
+
+    QTest::newRow("ending at the first picture leaves its slide empty")
+      << PlacementMode::AllInFirstSlide << 1 << QString();
+    QTest::newRow("ending at the third picture keeps the first two")
+      << PlacementMode::OnePerSlide << 3 << QStringLiteral("b | a");
+    QTest::newRow("ending in a group keeps the group's pictures so far")
+      << PlacementMode::XPerSlide << 2 << QStringLiteral("a");
+}
+
+void TestInsertionEngine::endingProgramReleasesTheApplication()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(int, endAtPump);
+    QFETCH(QString, expectedSlides);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = mode;
+    fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    queueAnswer(host, QStringLiteral("3"));
+    InsertionEngine engine(server, host);
+    int liveAfterEnd = -1;
+    qsizetype callsAtEnd = -1;
+    host.onPump = [&] {
+        if (host.pumps != endAtPump)
+            return;
+        engine.endRun();
+        liveAfterEnd = server.liveApplications;
+        callsAtEnd = server.calls.size();
+    };
+    engine.PushButton2_Click();
+
+    // Let go of at once, nothing asked of the office afterwards, no reports
+    // and no "Done.".
+    QCOMPARE(liveAfterEnd, 0);
+    QCOMPARE(server.calls.size(), callsAtEnd);
+    QCOMPARE(server.describeSlides(), expectedSlides);
+    QCOMPARE(host.scripted.messageTexts(), QStringList());
+    verifyIdle(host, engine);
+    // Outside a run there is nothing to end.
+    engine.endRun();
+    QCOMPARE(server.calls.size(), callsAtEnd);
 }
 
 int main(int argc, char** argv)

@@ -43,9 +43,11 @@ ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
 
 ImpressApplication::~ImpressApplication()
 {
-    // However the run ended, the user gets a window that follows again.
+    // However the run ended, the user gets the slides alone and a window that
+    // follows again; also when the program is ending, which must not wait
+    // long for that.
     if (m_presentation)
-        m_presentation->unlockViews();
+        m_presentation->finish(m_record->releaseLimit);
     if (m_ownOffice != 0 && !m_presentationAdded)
         endUnusedOffice();
 }
@@ -153,7 +155,7 @@ std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
 void ImpressApplication::endUnusedOffice()
 {
     try {
-        const bool ending = m_session->run([&] {
+        const bool ending = m_session->runWithin(m_record->releaseLimit, [&] {
             const Reference<css::frame::XDesktop2> desktop =
               css::frame::Desktop::create(m_session->context());
             // Someone opened a document in it meanwhile: it is theirs now.

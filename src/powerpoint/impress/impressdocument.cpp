@@ -71,15 +71,15 @@ css::awt::Size pictureSize(css::awt::Size own, int width, int height)
 
 ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
                                  const Reference<css::frame::XModel>& model,
-                                 bool placeholder)
+                                 bool anchored)
   : m_session(std::move(session)), m_model(model)
 {
     run([&] {
         m_pages.set(
           Reference<css::drawing::XDrawPagesSupplier>(m_model, UNO_QUERY_THROW)->getDrawPages(),
           UNO_SET_THROW);
-        if (placeholder && m_pages->getCount() == 1)
-            m_placeholder.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
+        if (anchored && m_pages->getCount() == 1)
+            m_anchor.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
         m_factory.set(m_model, UNO_QUERY_THROW);
         const Reference<css::frame::XController> controller(m_model->getCurrentController(),
                                                             UNO_SET_THROW);
@@ -94,14 +94,11 @@ ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
 Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
 {
     return run([&] {
-        // The API inserts after the given page, so a new page lands second at
-        // best; only the view's command moves it to the front. The page a new
-        // document starts with goes once ours exists: then ours is first.
+        // The API inserts after the given page. While the page a new document
+        // starts with stays in front as an anchor, the new page lands in front
+        // of all of ours; elsewhere only the view's command moves it there,
+        // at a cost that grows with the page count.
         Reference<css::drawing::XDrawPage> page(m_pages->insertNewByIndex(0), UNO_SET_THROW);
-        if (m_placeholder.is()) {
-            m_pages->remove(m_placeholder);
-            m_placeholder.clear();
-        }
         // Setting a layout, even the one the page has, costs time growing with
         // the page count; pages made here are normally blank already.
         const Reference<css::beans::XPropertySet> properties(page, UNO_QUERY_THROW);
@@ -109,7 +106,7 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
         properties->getPropertyValue(ascii("Layout")) >>= layout;
         if (layout != blankLayout)
             properties->setPropertyValue(ascii("Layout"), Any(blankLayout));
-        if (pageNumber(page) != 1) {
+        if (pageNumber(page) != (m_anchor.is() ? 2 : 1)) {
             m_view->setCurrentPage(page);
             m_dispatcher->executeDispatch(
               Reference<css::frame::XDispatchProvider>(m_frame, UNO_QUERY_THROW),
@@ -221,16 +218,33 @@ void ImpressDocument::lockViews()
     m_viewsLocked = true;
 }
 
-void ImpressDocument::unlockViews()
+void ImpressDocument::finish(std::chrono::milliseconds limit)
 {
-    if (!m_viewsLocked)
+    const bool unlock = std::exchange(m_viewsLocked, false);
+    const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_anchor, {});
+    if (!m_lostText.isEmpty() || (!unlock && !anchor.is()))
         return;
-    m_viewsLocked = false;
     try {
-        run([&] { m_model->unlockControllers(); });
+        m_session->runWithin(limit, [&] {
+            // A document keeps one page at least: the anchor stays when no
+            // slide of ours came.
+            try {
+                if (anchor.is() && m_pages->getCount() > 1)
+                    m_pages->remove(anchor);
+            } catch (const css::uno::RuntimeException&) {
+                // Removed by the user meanwhile; the views still need unlocking.
+            }
+            if (unlock)
+                m_model->unlockControllers();
+        });
     } catch (const Automation::Error&) {
-        // Closed, or the office is gone or frozen: nothing is left locked.
+        // Closed, or the office is gone or frozen: nothing is left to do.
     }
+}
+
+bool ImpressDocument::viewsLocked()
+{
+    return run([&] { return bool(m_model->hasControllersLocked()); });
 }
 
 QList<ImpressServer::SlideContents> ImpressDocument::contents()

@@ -23,11 +23,12 @@
 class ImpressDocument
 {
 public:
-    // `placeholder`: remove the document's first page once a slide of ours
-    // exists (a new Impress document has one page, a new presentation none).
+    // `anchored`: the document's one page (a new Impress document has one, a
+    // new presentation none) stays first while slides are added, and goes in
+    // finish().
     ImpressDocument(std::shared_ptr<UnoSession> session,
                     const css::uno::Reference<css::frame::XModel>& model,
-                    bool placeholder);
+                    bool anchored);
 
     // A new blank page in front of all pages.
     css::uno::Reference<css::drawing::XDrawPage> addSlide();
@@ -46,8 +47,13 @@ public:
     // new slide costs time growing with the slide count. The window still
     // shows the current page, the selection and the slide pane as they change.
     void lockViews();
-    // Never throws: a closed presentation or a gone office has nothing locked.
-    void unlockViews();
+    // The end of a run: removes the anchor page once a slide of ours exists
+    // and unlocks the views, waiting at most `limit` for the office. Never
+    // throws: a closed presentation or a gone office has nothing left to do,
+    // and one that does not answer is left as it is.
+    void finish(std::chrono::milliseconds limit);
+    // Asks the office whether the presentation's views are locked.
+    bool viewsLocked();
 
     QList<ImpressServer::SlideContents> contents();
 
@@ -71,7 +77,7 @@ private:
     bool m_viewsLocked = false;
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::drawing::XDrawPages> m_pages;
-    css::uno::Reference<css::drawing::XDrawPage> m_placeholder;
+    css::uno::Reference<css::drawing::XDrawPage> m_anchor;
     css::uno::Reference<css::lang::XMultiServiceFactory> m_factory;
     css::uno::Reference<css::drawing::XDrawView> m_view;
     css::uno::Reference<css::view::XSelectionSupplier> m_selection;

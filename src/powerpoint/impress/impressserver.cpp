@@ -1,6 +1,7 @@
 #include "impressserver.h"
 
 #include "impressapplication.h"
+#include "officecaller.h"
 #include "officeprocess.h"
 #include "pipesocket.h"
 #include "rememberedpipe.h"
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -44,6 +44,7 @@ QString defaultSoffice()
 ImpressServer::ImpressServer(ImpressOptions options)
   : m_options(std::move(options)), m_record(std::make_shared<ImpressServerRecord>())
 {
+    m_record->releaseLimit = std::chrono::milliseconds(m_options.releaseTimeoutMs);
     if (m_options.sofficePath.isEmpty())
         m_options.sofficePath = defaultSoffice();
     if (m_options.runtimeFolder.isEmpty())
@@ -56,7 +57,6 @@ ImpressServer::~ImpressServer() = default;
 std::unique_ptr<Automation::Application> ImpressServer::Create()
 {
     waitForEndingOffice();
-    const std::chrono::milliseconds callLimit(m_options.callTimeoutMs);
     std::shared_ptr<UnoSession> session = connectKnownPipe();
     if (session)
         return std::make_unique<ImpressApplication>(session, m_record, 0);
@@ -78,8 +78,8 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
               QStringLiteral("LibreOffice (%1) ended without opening its connection.")
                 .arg(m_options.sofficePath));
         }
-        QThread::msleep(pollMs);
-        session = UnoSession::connect(m_pipeName, callLimit);
+        OfficeCaller::pause(std::chrono::milliseconds(pollMs));
+        session = connectSession(m_pipeName);
     }
     if (m_pipeName != m_options.pipeName)
         RememberedPipe::write(m_options.runtimeFolder, m_pipeName);
@@ -101,6 +101,18 @@ std::unique_ptr<Automation::Application> ImpressServer::Attach()
         return std::make_unique<RunningOfficeApplication>(OfficeProcess::productName(programDir));
     }
     throw Automation::Error(QStringLiteral("LibreOffice is not running."));
+}
+
+bool ImpressServer::IsInstalled()
+{
+    const QFileInfo start(m_options.sofficePath);
+    if (!start.isFile() || !start.isExecutable())
+        return false;
+    const QFileInfo office(QFileInfo(start.canonicalFilePath()).path() +
+                           QStringLiteral("/soffice.bin"));
+    if (!office.isFile() || !office.isExecutable())
+        return false;
+    return UnoSession::runtimeLoads();
 }
 
 QString ImpressServer::expectedName() const
@@ -126,6 +138,13 @@ QString ImpressServer::taskManagerPath() const
 qint64 ImpressServer::officeProcessId() const
 {
     return OfficeProcess::pipeListener(m_pipeName);
+}
+
+bool ImpressServer::lastPresentationViewsLocked()
+{
+    if (!m_record->lastPresentation)
+        throw Automation::Error(QStringLiteral("No presentation was added."));
+    return m_record->lastPresentation->viewsLocked();
 }
 
 QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
@@ -154,8 +173,7 @@ std::shared_ptr<UnoSession> ImpressServer::connectKnownPipe()
         const QString socket = OfficeProcess::pipeSocketPath(name);
         if (PipeSocket::ownerOf(socket) != PipeSocket::Owner::Us)
             continue;
-        if (std::shared_ptr<UnoSession> session =
-              UnoSession::connect(name, std::chrono::milliseconds(m_options.callTimeoutMs))) {
+        if (std::shared_ptr<UnoSession> session = connectSession(name)) {
             m_pipeName = name;
             return session;
         }
@@ -208,10 +226,34 @@ qint64 ImpressServer::launch()
     return pid;
 }
 
+std::shared_ptr<UnoSession> ImpressServer::connectSession(const QString& pipeName)
+{
+    if (m_silentOffice != 0) {
+        if (OfficeProcess::isAlive(m_silentOffice) &&
+            OfficeProcess::pipeListener(pipeName) == m_silentOffice)
+            throw Automation::LostError(m_silentText);
+        m_silentOffice = 0;
+    }
+    try {
+        return UnoSession::connect(pipeName, std::chrono::milliseconds(m_options.callTimeoutMs));
+    } catch (const Automation::LostError&) {
+        // Gone offices free the pipe; one that holds it without answering is
+        // stopped or hangs, and waiting for it again would only freeze again.
+        m_silentOffice = OfficeProcess::pipeListener(pipeName);
+        m_silentText =
+          QStringLiteral("LibreOffice (process %1) did not answer within %2 seconds and is not "
+                         "waited for again while it runs. End %3 in %4 and try again.")
+            .arg(m_silentOffice)
+            .arg(m_options.callTimeoutMs / 1000)
+            .arg(processName(), taskManagerPath());
+        throw;
+    }
+}
+
 void ImpressServer::waitForEndingOffice()
 {
     const qint64 ending = std::exchange(m_record->endingOffice, 0);
     const QDeadlineTimer deadline(officeEndMs);
     while (OfficeProcess::isAlive(ending) && !deadline.hasExpired())
-        QThread::msleep(pollMs / 2);
+        OfficeCaller::pause(std::chrono::milliseconds(pollMs / 2));
 }

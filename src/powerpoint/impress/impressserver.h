@@ -37,6 +37,9 @@ struct ImpressOptions
     int callTimeoutMs = 60000;
     // How long Create waits for a started office to open its pipe.
     int startTimeoutMs = 60000;
+    // How long releasing an application (unlocking the presentation's views)
+    // may wait for the office: the program may be ending.
+    int releaseTimeoutMs = 2000;
 };
 
 // The LibreOffice Impress counterpart of "PowerPoint.Application", driven over
@@ -65,11 +68,16 @@ public:
     // Connects to the office on our pipe, starting one when none listens.
     // An Application released without a presentation ever being added ends an
     // office that this call started, so a mere check leaves nothing running.
+    // An office that did not answer within the call limit is waited for once:
+    // while that process still holds the pipe, Create and Attach fail at once.
     std::unique_ptr<Automation::Application> Create() override;
     // The office on our pipe; else an office of the user that runs with the
     // same profile, known only by its process: its Name can be read, every
     // other operation fails. Throws Error when neither runs.
     std::unique_ptr<Automation::Application> Attach() override;
+    // The start command can be run, the office program lies beside the file it
+    // leads to, and this program's UNO runtime loads. Starts nothing.
+    bool IsInstalled() override;
 
     QString expectedName() const override;
     QString displayName() const override;
@@ -88,6 +96,8 @@ public:
     // The pages of the presentation that the last PresentationsAdd made, in
     // presentation order, with their pictures in z order. For checks.
     QList<SlideContents> lastPresentationContents();
+    // Whether the office holds that presentation's views locked. For checks.
+    bool lastPresentationViewsLocked();
 
 private:
     // The names an office of ours may listen on now: the remembered one, then
@@ -100,9 +110,15 @@ private:
     QString pipeNameForStart() const;
     qint64 launch();
     void waitForEndingOffice();
+    // The connection over one pipe; an office that stopped answering there is
+    // not waited for again while it holds the pipe.
+    std::shared_ptr<UnoSession> connectSession(const QString& pipeName);
 
     ImpressOptions m_options;
     QString m_pipeName;
     qint64 m_started = 0;
+    // The office process that stopped answering, and what it was told.
+    qint64 m_silentOffice = 0;
+    QString m_silentText;
     std::shared_ptr<ImpressServerRecord> m_record;
 };

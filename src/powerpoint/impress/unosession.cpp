@@ -60,10 +60,15 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
 {
     // Used from one thread at a time, like the office objects themselves.
     static std::map<QString, std::weak_ptr<UnoSession>> connections;
-    if (const std::shared_ptr<UnoSession> existing = connections[pipeName].lock()) {
+    if (const std::shared_ptr<UnoSession> existing = connections[pipeName].lock();
+        existing && !existing->isLost()) {
         existing->m_callLimit = callLimit;
         if (existing->answers())
             return existing;
+        // The office was waited for once just now; a new connection to the
+        // same silent office would wait all over again.
+        if (existing->m_timedOut)
+            existing->throwIfLost();
     }
     std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
     const bool listening = session->run([&] {
@@ -95,6 +100,15 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
     return session;
 }
 
+bool UnoSession::runtimeLoads()
+{
+    try {
+        return localContext().is();
+    } catch (const css::uno::Exception&) {
+        return false;
+    }
+}
+
 bool UnoSession::answers()
 {
     try {
@@ -105,10 +119,12 @@ bool UnoSession::answers()
     }
 }
 
-UnoSession::Armed::Armed(UnoSession& session) : m_session(session)
+UnoSession::Armed::Armed(UnoSession& session, std::chrono::milliseconds limit) : m_session(session)
 {
-    if (m_session.m_depth++ == 0)
-        m_session.m_watchdog.arm(m_session.m_callLimit);
+    if (m_session.m_depth++ == 0) {
+        m_session.m_armedLimit = limit;
+        m_session.m_watchdog.arm(limit);
+    }
 }
 
 UnoSession::Armed::~Armed()
@@ -177,7 +193,7 @@ void UnoSession::throwFailure(const rtl::OUString& message)
     if (m_timedOut) {
         throwLost(QStringLiteral("LibreOffice did not answer within %1 seconds; the connection "
                                  "to it was given up.")
-                    .arg(std::chrono::duration_cast<std::chrono::seconds>(m_callLimit).count()));
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(m_armedLimit).count()));
     }
     if (!connectionWorks()) {
         throwLost(QStringLiteral("The connection to LibreOffice was lost: it has ended or "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "officecaller.h"
 #include "powerpoint/automation.h"
 #include "watchdog.h"
 
@@ -28,8 +29,9 @@ inline rtl::OUString toOUString(const QString& text)
 
 // The connection (URP bridge over a named pipe) to an office. Every call into
 // the office goes through run(): it has a time limit, after which the bridge
-// is torn down so the blocked call returns, and it turns UNO exceptions into
-// Automation errors. Once the connection is lost every later run() fails with
+// is torn down so the blocked call returns, it turns UNO exceptions into
+// Automation errors, and the window keeps painting while it waits (see
+// OfficeCaller). Once the connection is lost every later run() fails with
 // the same LostError.
 //
 // A process has one connection per pipe: the UNO runtime keeps one proxy per
@@ -42,10 +44,15 @@ public:
     // The connection to the office listening on the pipe, made anew unless a
     // working one exists; nothing when none listens, or when the pipe or the
     // process listening on it belongs to another user. Throws Automation::Error
-    // when the office does not answer. `callLimit` applies from now on.
+    // when the office does not answer; when a working connection to it exists
+    // and stops answering now, that LostError, without waiting for a new one.
+    // `callLimit` applies from now on.
     static std::shared_ptr<UnoSession> connect(const QString& pipeName,
                                                std::chrono::milliseconds callLimit);
     ~UnoSession();
+    // True when this process's UNO runtime starts: the office's type and
+    // service registries load. Needs no office.
+    static bool runtimeLoads();
 
     UnoSession(const UnoSession&) = delete;
     UnoSession& operator=(const UnoSession&) = delete;
@@ -60,15 +67,26 @@ public:
     template<typename F>
     auto run(F&& calls, const QString& closedText = {}) -> decltype(calls())
     {
+        return runWithin(m_callLimit, std::forward<F>(calls), closedText);
+    }
+
+    // run() with a limit of its own, for a block that must not keep its
+    // caller long (the release while the program ends).
+    template<typename F>
+    auto runWithin(std::chrono::milliseconds limit, F&& calls, const QString& closedText = {})
+      -> decltype(calls())
+    {
         throwIfLost();
-        Armed armed(*this);
-        try {
-            return calls();
-        } catch (const css::lang::DisposedException& e) {
-            throwLostOrClosed(e.Message, closedText);
-        } catch (const css::uno::Exception& e) {
-            throwFailure(e.Message);
-        }
+        Armed armed(*this, limit);
+        return m_caller.call([&]() -> decltype(calls()) {
+            try {
+                return calls();
+            } catch (const css::lang::DisposedException& e) {
+                throwLostOrClosed(e.Message, closedText);
+            } catch (const css::uno::Exception& e) {
+                throwFailure(e.Message);
+            }
+        });
     }
 
 private:
@@ -78,7 +96,7 @@ private:
     class Armed
     {
     public:
-        explicit Armed(UnoSession& session);
+        Armed(UnoSession& session, std::chrono::milliseconds limit);
         ~Armed();
         Armed(const Armed&) = delete;
         Armed& operator=(const Armed&) = delete;
@@ -96,6 +114,8 @@ private:
     [[noreturn]] void throwFailure(const rtl::OUString& message);
 
     std::chrono::milliseconds m_callLimit;
+    // The limit of the outermost run() under way.
+    std::chrono::milliseconds m_armedLimit{ 0 };
     int m_depth = 0;
     std::atomic<bool> m_lost{ false };
     std::atomic<bool> m_timedOut{ false };
@@ -104,4 +124,5 @@ private:
     css::uno::Reference<css::lang::XComponent> m_bridge;
     css::uno::Reference<css::uno::XComponentContext> m_context;
     Watchdog m_watchdog;
+    OfficeCaller m_caller;
 };

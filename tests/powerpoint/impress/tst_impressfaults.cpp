@@ -22,6 +22,7 @@ private Q_SLOTS:
     void cleanup();
     void killedOffice();
     void frozenOffice();
+    void stoppedOfficeIsWaitedForOnce();
 
 private:
     // A new presentation with one selected slide, ready for pictures.
@@ -141,6 +142,54 @@ void TestImpressFaults::frozenOffice()
     // A new connection to the frozen office is given up as well.
     QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Create());
     QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Attach());
+}
+
+void TestImpressFaults::stoppedOfficeIsWaitedForOnce()
+{
+    ImpressServer server(m_office->options());
+    const qint64 office = m_office->officePid();
+    ::kill(static_cast<pid_t>(office), SIGSTOP);
+
+    // The check whether it runs waits the whole limit once...
+    QString first;
+    try {
+        server.Attach();
+    } catch (const Automation::LostError& e) {
+        first = e.description();
+    }
+    QCOMPARE(first,
+             QStringLiteral("LibreOffice did not answer within 5 seconds; the connection to it "
+                            "was given up."));
+    // ...and the start and later checks fail at once, saying so, instead of
+    // waiting for it again.
+    const QString remembered =
+      QStringLiteral("LibreOffice (process %1) did not answer within 5 seconds and is not waited "
+                     "for again while it runs. End soffice.bin in System Monitor and try again.")
+        .arg(office);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QString again;
+        try {
+            if (attempt == 0)
+                server.Create();
+            else
+                server.Attach();
+        } catch (const Automation::LostError& e) {
+            again = e.description();
+        }
+        QCOMPARE(again, remembered);
+    }
+
+    // Once that office is gone, the pipe is looked at anew.
+    m_office->end();
+    QString afterwards;
+    try {
+        server.Attach();
+    } catch (const Automation::LostError& e) {
+        QFAIL(qPrintable(e.description()));
+    } catch (const Automation::Error& e) {
+        afterwards = e.description();
+    }
+    QCOMPARE(afterwards, QStringLiteral("LibreOffice is not running."));
 }
 
 int main(int argc, char** argv)

@@ -189,19 +189,23 @@ void TestImpressServer::unreadablePicture()
     QDir().mkpath(m_office.filePath(QStringLiteral("folder.png")));
     const QString path = m_office.filePath(fileName);
     ImpressServer server(m_office.options());
-    const std::unique_ptr<Automation::Application> application = server.Create();
-    application->PresentationsAdd();
-    application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
-    try {
-        application->AddPicture(path, Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
-        QFAIL("the picture was inserted");
-    } catch (const Automation::LostError& e) {
-        QFAIL(qPrintable(QStringLiteral("the office was lost: ") + e.description()));
-    } catch (const Automation::Error& e) {
-        QVERIFY2(e.description().contains(path), qPrintable(e.description()));
+    {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+        try {
+            application->AddPicture(path, Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
+            QFAIL("the picture was inserted");
+        } catch (const Automation::LostError& e) {
+            QFAIL(qPrintable(QStringLiteral("the office was lost: ") + e.description()));
+        } catch (const Automation::Error& e) {
+            QVERIFY2(e.description().contains(path), qPrintable(e.description()));
+        }
+        // The run goes on with the next picture.
+        application->AddPicture(
+          picture(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
     }
-    // The run goes on with the next picture.
-    application->AddPicture(picture(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
+    // What the run leaves, once the application is released.
     const QList<SlideRecord> slides = ImpressProbe(server).slides();
     QCOMPARE(slides.size(), 1);
     QCOMPARE(slides.first().pictures.size(), 1);
@@ -291,10 +295,11 @@ void TestImpressServer::staleSocketOfOursIsReplaced()
         application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
         application->AddPicture(
           picture(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
-        const QList<SlideRecord> slides = ImpressProbe(second).slides();
-        QCOMPARE(slides.size(), 1);
-        QCOMPARE(slides.first().pictures.size(), 1);
     }
+    // Read once the run let go of the office, its anchor page gone.
+    const QList<SlideRecord> slides = ImpressProbe(second).slides();
+    QCOMPARE(slides.size(), 1);
+    QCOMPARE(slides.first().pictures.size(), 1);
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,173 @@
+// Launch to a shown window: the program against a bare Qt window, launched in
+// turn on a private Xvfb display with a fresh settings folder and no office
+// running. Prints the medians of five launches each and their ratio.
+// It ends every process it starts by its process id.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int Rounds = 5;
+constexpr int WindowWaitMs = 60000;
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+}
+
+// Watches the display's root window for top-level windows being mapped.
+class MapWatcher
+{
+public:
+    explicit MapWatcher(const QByteArray& display)
+    {
+        m_connection = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+        m_ok = true;
+    }
+    ~MapWatcher() { xcb_disconnect(m_connection); }
+    MapWatcher(const MapWatcher&) = delete;
+    MapWatcher& operator=(const MapWatcher&) = delete;
+
+    bool ok() const { return m_ok; }
+
+    // Drops what was seen so far.
+    void drain()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+
+    // Milliseconds on `timer` when a top-level window is mapped, or nothing.
+    std::optional<qint64> waitForMap(const QElapsedTimer& timer)
+    {
+        while (timer.elapsed() < WindowWaitMs) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                std::free(event);
+                if (mapped)
+                    return timer.elapsed();
+            }
+            pollfd descriptor{ xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+            ::poll(&descriptor, 1, 50);
+        }
+        return std::nullopt;
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    bool m_ok = false;
+};
+
+// One launch: milliseconds to its first mapped window, or nothing.
+std::optional<qint64> launch(const QString& program,
+                             const QProcessEnvironment& environment,
+                             MapWatcher& watcher)
+{
+    watcher.drain();
+    QProcess process;
+    process.setProgram(program);
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    const std::optional<qint64> shown = watcher.waitForMap(timer);
+    process.kill();
+    process.waitForFinished(10000);
+    return shown;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"),
+               { QStringLiteral("-displayfd"),
+                 QStringLiteral("1"),
+                 QStringLiteral("-screen"),
+                 QStringLiteral("0"),
+                 QStringLiteral("1600x1000x24"),
+                 QStringLiteral("-nolisten"),
+                 QStringLiteral("tcp") });
+    QByteArray number;
+    while (!number.contains('\n') && xvfb.waitForReadyRead(10000))
+        number += xvfb.readAllStandardOutput();
+    if (number.trimmed().isEmpty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        xvfb.kill();
+        xvfb.waitForFinished();
+        return 1;
+    }
+    const QByteArray display = ':' + number.trimmed();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+
+    int status = 0;
+    {
+        MapWatcher watcher(display);
+        if (!watcher.ok()) {
+            std::fprintf(stderr, "cannot watch display %s\n", display.constData());
+            status = 1;
+        }
+        const QString programs[2] = { QStringLiteral(VARNELLO_BARE_WINDOW),
+                                      QStringLiteral(VARNELLO_PROGRAM) };
+        QList<double> times[2];
+        // The first launch of each warms the file cache and records the
+        // program's first-start settings; it is not counted.
+        for (int round = 0; status == 0 && round <= Rounds; ++round) {
+            for (int which = 0; which < 2; ++which) {
+                const std::optional<qint64> shown = launch(programs[which], environment, watcher);
+                if (!shown) {
+                    std::fprintf(stderr, "%s showed no window\n", qPrintable(programs[which]));
+                    status = 1;
+                    break;
+                }
+                if (round > 0)
+                    times[which].append(double(*shown));
+            }
+        }
+        if (status == 0) {
+            const double bare = median(times[0]);
+            const double ours = median(times[1]);
+            std::printf("launch to shown window, median of %d: bare Qt window %.0f ms, "
+                        "program %.0f ms, ratio %.2f (target <= 1.5)\n",
+                        Rounds,
+                        bare,
+                        ours,
+                        bare > 0 ? ours / bare : 0.0);
+        }
+    }
+    xvfb.kill();
+    xvfb.waitForFinished();
+    return status;
+}
