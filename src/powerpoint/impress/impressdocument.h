@@ -50,6 +50,9 @@ public:
     void unlockViews();
 
     QList<ImpressServer::SlideContents> contents();
+    // Writes the graphic of a picture (by page and z order among the page's
+    // pictures) to a PNG file, as the office holds it.
+    void savePicture(int page, int picture, const QString& pngPath);
 
 private:
     template<typename F>

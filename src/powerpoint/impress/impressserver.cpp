@@ -173,6 +173,13 @@ QString ImpressServer::pipeNameForStart() const
            QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
 }
 
+void ImpressServer::saveLastPresentationPicture(int page, int picture, const QString& pngPath)
+{
+    if (!m_record->lastPresentation)
+        throw Automation::Error(QStringLiteral("No presentation was added."));
+    m_record->lastPresentation->savePicture(page, picture, pngPath);
+}
+
 qint64 ImpressServer::launch()
 {
     QStringList arguments{

@@ -88,6 +88,9 @@ public:
     // The pages of the presentation that the last PresentationsAdd made, in
     // presentation order, with their pictures in z order. For checks.
     QList<SlideContents> lastPresentationContents();
+    // Writes a picture of that presentation (page and picture by index, as
+    // lastPresentationContents lists them) to a PNG file. For checks.
+    void saveLastPresentationPicture(int page, int picture, const QString& pngPath);
 
 private:
     // The names an office of ours may listen on now: the remembered one, then
