@@ -8,6 +8,7 @@
 #include "core/pathhelpers.h"
 #include "core/stepguard.h"
 #include "insertionhost.h"
+#include "pictureheader.h"
 #include "picturelist/picturelist.h"
 #include "platform/dialogs.h"
 #include "powerpoint1.h"
@@ -273,6 +274,12 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
                             .arg(path, failure.description()),
                           failure.code());
         }
+        // A huge picture would take the application's memory and time, and
+        // the run with it; refuse it from its header. A header that cannot be
+        // read is left to the application, which reports what it finds.
+        const std::optional<PictureHeader> header = ReadPictureHeader(path);
+        if (header && IsTooLargeToInsert(*header))
+            throw Failure(TooLargeText(FileNameOf(path), *header));
         const std::unique_ptr<Automation::Shape> shape = run.app().AddPicture(
           path, Automation::msoFalse, Automation::msoTrue, run.left, run.top, -1.0f, -1.0f);
         if (!shape)

@@ -159,6 +159,7 @@ void InsertionContract::initTestCase()
         WritePicture(
           m_folder.filePath(QLatin1String(fixture.name)), fixture.pixels, fixture.dotsPerMeter);
     WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
+    WritePngHeader(m_folder.filePath(QStringLiteral("huge.png")), { 30000, 30000 });
 }
 
 // Runs the engine over the case's pictures on a new server, then checks the
@@ -250,13 +251,18 @@ void InsertionContract::unreadablePictures_data()
     QTest::addColumn<PlacementMode>("mode");
     QTest::addColumn<QStringList>("slides");
     QTest::addColumn<int>("reportStep");
+    QTest::addColumn<QString>("reportText"); // what the report says, when not the application's
 
     QTest::newRow("broken picture leaves its own slide empty")
       << QStringLiteral("broken.png") << PlacementMode::OnePerSlide
-      << QStringList{ QStringLiteral("3"), QString(), QStringLiteral("1") } << 168;
+      << QStringList{ QStringLiteral("3"), QString(), QStringLiteral("1") } << 168 << QString();
     QTest::newRow("missing file keeps the cascade going")
       << QStringLiteral("missing.png") << PlacementMode::AllInFirstSlide
-      << QStringList{ QStringLiteral("1 - 3") } << 142;
+      << QStringList{ QStringLiteral("1 - 3") } << 142 << QString();
+    QTest::newRow("huge picture is refused before the application reads it")
+      << QStringLiteral("huge.png") << PlacementMode::AllInFirstSlide
+      << QStringList{ QStringLiteral("1 - 3") } << 142
+      << QStringLiteral("huge.png is too large to insert (30000 \u00d7 30000 pixels).");
 }
 
 void InsertionContract::unreadablePictures()
@@ -265,8 +271,10 @@ void InsertionContract::unreadablePictures()
     QFETCH(PlacementMode, mode);
     QFETCH(QStringList, slides);
     QFETCH(int, reportStep);
+    QFETCH(QString, reportText);
     const QStringList paths{ picturePath(QStringLiteral("1")),
                              picturePath(bad),
                              picturePath(QStringLiteral("3")) };
-    runAndCheck(Case{ paths, mode, QString(), slides, { reportStep }, bad });
+    runAndCheck(Case{
+      paths, mode, QString(), slides, { reportStep }, reportText.isEmpty() ? bad : reportText });
 }

@@ -29,6 +29,28 @@ QByteArray withoutResolution(const QByteArray& png)
     return out;
 }
 
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray body = QByteArray(type, 4) + data;
+    QByteArray chunk(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    chunk.append(body);
+    QByteArray crc(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(crc32(body), crc.data());
+    return chunk + crc;
+}
+
 } // namespace
 
 std::optional<QSizeF> NaturalSizeHmm(const QString& path, QString* why)
@@ -65,6 +87,22 @@ void WritePicture(const QString& path, QSize pixels, int dotsPerMeter)
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     file.write(dotsPerMeter > 0 ? png : withoutResolution(png));
+}
+
+void WritePngHeader(const QString& path, QSize pixels, int bitDepth, int colourType)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(pixels.width()), header.data());
+    qToBigEndian<quint32>(quint32(pixels.height()), header.data() + 4);
+    header[8] = char(bitDepth);
+    header[9] = char(colourType);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write("\x89PNG\r\n\x1a\n");
+    file.write(pngChunk("IHDR", header));
+    file.write(pngChunk("IDAT", QByteArray("\x78\x01", 2)));
+    file.write(pngChunk("IEND", QByteArray()));
 }
 
 void WriteBrokenPicture(const QString& path)

@@ -41,5 +41,10 @@ QByteArray TaggedJpeg(const QImage& stored, int orientation);
 // is the stored picture's size.
 QPoint ShownPosition(int orientation, QPoint pixel, QSize stored);
 
+// Writes a PNG whose header states the given size and format (bit depth and
+// colour type as PNG numbers them) but which holds no pixels: what a size
+// check reads, without the gigabytes the pixels would take.
+void WritePngHeader(const QString& path, QSize pixels, int bitDepth = 8, int colourType = 2);
+
 // Writes a file that claims to be a PNG but holds no picture.
 void WriteBrokenPicture(const QString& path);
