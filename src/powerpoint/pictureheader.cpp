@@ -32,7 +32,74 @@ int orientationTag(QImageIOHandler::Transformations transformation)
     }
 }
 
+quint32 bigEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// The pHYs chunk, which comes before the pixel data.
+QSize pngResolution(const QByteArray& head)
+{
+    qsizetype at = 8;
+    while (at + 8 <= head.size()) {
+        const quint32 length = bigEndian(head, at, 4);
+        const QByteArray type = head.mid(at + 4, 4);
+        if (type == "IDAT")
+            break;
+        if (type == "pHYs" && length >= 9 && at + 17 <= head.size() && head.at(at + 16) == 1)
+            return QSize(int(bigEndian(head, at + 8, 4)), int(bigEndian(head, at + 12, 4)));
+        at += 12 + qsizetype(length);
+    }
+    return QSize(0, 0);
+}
+
+// The JFIF segment's density in dots per inch or per centimetre; a density
+// that only gives the aspect ratio is no resolution.
+QSize jpegResolution(const QByteArray& head)
+{
+    qsizetype at = 2;
+    while (at + 4 <= head.size() && quint8(head.at(at)) == 0xff) {
+        const int marker = quint8(head.at(at + 1));
+        const qsizetype length = qsizetype(bigEndian(head, at + 2, 2));
+        if (marker == 0xda) // the pixel data starts
+            break;
+        if (marker == 0xe0 && at + 18 <= head.size() &&
+            head.mid(at + 4, 5) == QByteArray("JFIF\0", 5)) {
+            const int units = quint8(head.at(at + 11));
+            const double perMeter = units == 1 ? 100 / 2.54 : units == 2 ? 100 : 0;
+            return QSize(qRound(bigEndian(head, at + 12, 2) * perMeter),
+                         qRound(bigEndian(head, at + 14, 2) * perMeter));
+        }
+        at += 2 + length;
+    }
+    return QSize(0, 0);
+}
+
+QSize statedResolution(QIODevice& device)
+{
+    const QByteArray head = device.peek(64 * 1024);
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return pngResolution(head);
+    if (head.startsWith("\xff\xd8"))
+        return jpegResolution(head);
+    return QSize(0, 0);
+}
+
 } // namespace
+
+QSizeF PictureHeader::naturalSizePoints() const
+{
+    const QSize shownDots = swapsSides() ? dotsPerMeter.transposed() : dotsPerMeter;
+    const QSize shown = orientedPixels();
+    auto extent = [](int count, int perMeter) {
+        return perMeter > 0 ? count * 72.0 / (perMeter * 0.0254) : count * 72.0 / 96.0;
+    };
+    return QSizeF(extent(shown.width(), shownDots.width()),
+                  extent(shown.height(), shownDots.height()));
+}
 
 qint64 PictureHeader::decodedBytes() const
 {
@@ -41,6 +108,7 @@ qint64 PictureHeader::decodedBytes() const
 
 std::optional<PictureHeader> ReadPictureHeader(QIODevice& device)
 {
+    const QSize resolution = statedResolution(device);
     QImageReader reader(&device);
     const QSize pixels = reader.size();
     if (!pixels.isValid())
@@ -52,6 +120,7 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device)
     if (format != QImage::Format_Invalid)
         header.bitsPerPixel = std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
     header.orientation = orientationTag(reader.transformation());
+    header.dotsPerMeter = resolution;
     return header;
 }
 

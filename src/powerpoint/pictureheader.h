@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,8 @@ struct PictureHeader
     // The camera's Orientation tag: 1 upright, 2 to 8 how viewers turn and
     // mirror the stored pixels to show them; 1 for files without it.
     int orientation = 1;
+    // The resolution the file states (PNG and JPEG), 0 x 0 when none.
+    QSize dotsPerMeter;
 
     // Turns a quarter: the picture shows with its sides swapped.
     bool swapsSides() const { return orientation >= 5; }
@@ -22,6 +25,9 @@ struct PictureHeader
     QSize orientedPixels() const { return swapsSides() ? pixels.transposed() : pixels; }
     // Memory the decoded picture takes.
     qint64 decodedBytes() const;
+    // The picture's own size as viewers show it, in points: its pixels at the
+    // stated resolution, at 96 dots per inch when it states none.
+    QSizeF naturalSizePoints() const;
 };
 
 // The header of the file at `path` (a POSIX name need not be valid UTF-8), or

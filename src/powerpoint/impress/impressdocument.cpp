@@ -146,6 +146,18 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
     });
 }
 
+css::awt::Size ImpressDocument::slideSize()
+{
+    return run([&] {
+        // Every page of a presentation has the presentation's slide size.
+        const Reference<css::beans::XPropertySet> page(m_pages->getByIndex(0), UNO_QUERY_THROW);
+        css::awt::Size size;
+        page->getPropertyValue(ascii("Width")) >>= size.Width;
+        page->getPropertyValue(ascii("Height")) >>= size.Height;
+        return size;
+    });
+}
+
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
     run([&] { m_view->setCurrentPage(page); });

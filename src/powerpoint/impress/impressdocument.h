@@ -3,6 +3,7 @@
 #include "impressserver.h"
 #include "unosession.h"
 
+#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawView.hpp>
@@ -31,6 +32,8 @@ public:
 
     // A new blank page in front of all pages.
     css::uno::Reference<css::drawing::XDrawPage> addSlide();
+    // The size of the presentation's slides, 1/100 mm.
+    css::awt::Size slideSize();
     // The page becomes the current page of the view.
     void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
     // An embedded picture on the view's current page; sizes in 1/100 mm,
