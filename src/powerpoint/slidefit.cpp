@@ -20,8 +20,9 @@ PicturePlace FitToSlide(PlacementMode mode, QSizeF natural, QSizeF slide, QPoint
     PicturePlace result;
     if (mode == PlacementMode::OnePerSlide) {
         result.size = scaledToRoom(natural, slide);
-        result.topLeft = QPointF((slide.width() - result.size.width()) / 2,
-                                 (slide.height() - result.size.height()) / 2);
+        // Never left of or above the slide, not even by a rounding error.
+        result.topLeft = QPointF(std::max(0.0, (slide.width() - result.size.width()) / 2),
+                                 std::max(0.0, (slide.height() - result.size.height()) / 2));
         return result;
     }
     if (slide.width() - place.x() < slide.width() / 2 ||

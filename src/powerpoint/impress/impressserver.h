@@ -3,6 +3,7 @@
 #include "powerpoint/automation.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +89,8 @@ public:
     // The pages of the presentation that the last PresentationsAdd made, in
     // presentation order, with their pictures in z order. For checks.
     QList<SlideContents> lastPresentationContents();
+    // The size of that presentation's slides, 1/100 mm. For checks.
+    QSize lastPresentationSlideSize();
     // Writes a picture of that presentation (page and picture by index, as
     // lastPresentationContents lists them) to a PNG file. For checks.
     void saveLastPresentationPicture(int page, int picture, const QString& pngPath);
