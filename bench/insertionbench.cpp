@@ -2,12 +2,15 @@
 // Impress backend, against a python3-uno script that makes the same UNO calls
 // for the same pictures, and prints milliseconds per picture and the ratio.
 // It starts its own office with a private profile and ends it by its process id.
+// It also prints what the header check before each picture costs, and a run
+// with one 30000 x 30000 PNG among the pictures, which the check refuses.
 //
 //   insertionbench [long]   ("long": only the 1000-picture run)
 
 #include "officecleanup.h"
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
+#include "powerpoint/pictureheader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <zlib.h>
 
 namespace {
 
@@ -52,8 +56,86 @@ QStringList writePictures(const QString& folder, int count)
     return paths;
 }
 
-// The engine's calls for one placement, timed per picture.
-QList<double> runBackend(ImpressServer& server, const QStringList& paths, int group)
+// A valid 8-bit grey PNG of the given side, all black: 0.9 MB on disk for
+// 30000 x 30000, 900 MB once decoded.
+bool writeHugePng(const QString& path, int side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    auto chunk = [&file](const char* type, const QByteArray& data) {
+        QByteArray body = QByteArray(type, 4) + data;
+        const quint32 length = quint32(data.size());
+        const char size[4] = {
+            char(length >> 24), char(length >> 16), char(length >> 8), char(length)
+        };
+        const quint32 crc =
+          quint32(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+        const char sum[4] = { char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc) };
+        file.write(size, 4);
+        file.write(body);
+        file.write(sum, 4);
+    };
+    QByteArray header(13, '\0');
+    for (int i = 0; i < 2; ++i) {
+        header[i * 4 + 0] = char(side >> 24);
+        header[i * 4 + 1] = char(side >> 16);
+        header[i * 4 + 2] = char(side >> 8);
+        header[i * 4 + 3] = char(side);
+    }
+    header[8] = 8; // bit depth; colour type 0: grey
+    file.write("\x89PNG\r\n\x1a\n", 8);
+    chunk("IHDR", header);
+
+    z_stream stream = {};
+    deflateInit(&stream, 9);
+    QByteArray row(side + 1, '\0'); // filter byte 0, then the pixels
+    QByteArray out(1 << 20, Qt::Uninitialized);
+    for (int y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            const qsizetype produced = out.size() - qsizetype(stream.avail_out);
+            if (produced > 0)
+                chunk("IDAT", out.left(produced));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    chunk("IEND", QByteArray());
+    return true;
+}
+
+// The office's peak memory since the last reset, in MB; resetting starts a
+// new peak at its present size.
+double officePeakMb(qint64 office, bool reset)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(office));
+    double peak = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    if (reset) {
+        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(office));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
+    return peak;
+}
+
+// The engine's calls for one placement, timed per picture. With `checked`,
+// each picture's header is read first, and a picture too large is skipped as
+// the engine skips it.
+QList<double> runBackend(ImpressServer& server,
+                         const QStringList& paths,
+                         int group,
+                         bool checked = false)
 {
     const std::unique_ptr<Automation::Application> application = server.Create();
     application->PresentationsAdd();
@@ -72,8 +154,12 @@ QList<double> runBackend(ImpressServer& server, const QStringList& paths, int gr
             left = 0;
             top = 0;
         }
-        application->AddPicture(path, Automation::msoFalse, Automation::msoTrue, left, top, -1, -1)
-          ->Select(Automation::msoTrue);
+        const std::optional<PictureHeader> header =
+          checked ? ReadPictureHeader(path) : std::nullopt;
+        if (!header || !IsTooLargeToInsert(*header))
+            application
+              ->AddPicture(path, Automation::msoFalse, Automation::msoTrue, left, top, -1, -1)
+              ->Select(Automation::msoTrue);
         ++onSlide;
         left += 20;
         top += 10;
@@ -214,6 +300,53 @@ int main(int argc, char** argv)
                     first,
                     last,
                     first > 0 ? last / first : 0.0);
+    }
+
+    // The header check: its own cost per picture, and a run of 200 with and
+    // without it; then the same run with a 30000 x 30000 PNG in the middle.
+    if (status == 0) {
+        const QStringList two = pictures.mid(0, 200);
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString& path : two)
+            (void)ReadPictureHeader(path);
+        const double checkMs = double(timer.nsecsElapsed()) / 1e6 / double(two.size());
+        const QString photo = folder.filePath(QStringLiteral("photo.jpg"));
+        QImage(4000, 3000, QImage::Format_RGB32).save(photo, "JPEG", 90);
+        timer.restart();
+        for (int i = 0; i < 200; ++i)
+            (void)ReadPictureHeader(photo);
+        const double photoMs = double(timer.nsecsElapsed()) / 1e6 / 200.0;
+        const QString bomb = folder.filePath(QStringLiteral("bomb.png"));
+        timer.restart();
+        const bool written = writeHugePng(bomb, 30000);
+        std::printf("header check alone: %.3f ms per small PNG, %.3f ms per 4000x3000 JPEG\n",
+                    checkMs,
+                    photoMs);
+        std::printf("%-44s %14s %16s\n", "run of one per slide", "ms/pic", "office peak MB");
+        try {
+            officePeakMb(office, true);
+            const double without = mean(runBackend(server, two, 1, false), 0, 200);
+            std::printf("%-44s %14.2f %16.0f\n",
+                        "200 pictures, no check",
+                        without,
+                        officePeakMb(office, true));
+            const double with = mean(runBackend(server, two, 1, true), 0, 200);
+            std::printf(
+              "%-44s %14.2f %16.0f\n", "200 pictures, checked", with, officePeakMb(office, true));
+            if (written) {
+                QStringList withBomb = two;
+                withBomb.insert(100, bomb);
+                const QList<double> times = runBackend(server, withBomb, 1, true);
+                std::printf("%-44s %14.2f %16.0f\n",
+                            "200 + one 30000x30000 PNG (0.9 MB), checked",
+                            mean(times, 0, times.size()),
+                            officePeakMb(office, true));
+            }
+        } catch (const Automation::Error& e) {
+            std::fprintf(stderr, "backend failed: %s\n", qPrintable(e.description()));
+            status = 1;
+        }
     }
 
     keeper.reset();

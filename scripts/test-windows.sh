@@ -28,7 +28,7 @@ cmake --build "$build" -j2
 echo "== Syntax check of the Windows-only Qt files"
 qt="$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)"
 qt_files=(src/powerpoint/com/powerpointapplication.cpp src/powerpoint/com/powerpointserver.cpp
-    src/platform/windowsfilesystem.cpp)
+    src/platform/windowsfilesystem.cpp src/platform/readablefile_windows.cpp)
 while IFS= read -r file; do
     qt_files+=("$file")
 done < <(cd "$top" && grep -rl --include='*.cpp' 'Q_OS_WIN' src | sort)

@@ -77,6 +77,21 @@ QRadioButton::indicator:checked {
                                       stop:0 #3a6aa8, stop:0.45 #3a6aa8,
                                       stop:0.55 #ffffff, stop:1 #ffffff);
 }
+QCheckBox::indicator {
+    width: 13px;
+    height: 13px;
+    border-radius: 2px;
+    border: 1px solid #7d8a99;
+    background-color: #ffffff;
+}
+QCheckBox::indicator:hover {
+    border-color: #4a7fc1;
+}
+QCheckBox::indicator:checked {
+    border: 1px solid #3a6aa8;
+    background-color: qlineargradient(x1:0, y1:0, x2:1, y2:1,
+                                      stop:0 #3a6aa8, stop:1 #2f5a91);
+}
 
 QLabel {
     color: #1f2933;

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -92,14 +93,15 @@ void Form1::buildControls()
 
     // Tab order: list, options, move buttons, progress bar, then the commands.
     QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],  m_options[2],
-                            pushButton(3), pushButton(5), m_progressBar, pushButton(1),
-                            pushButton(4), pushButton(2), pushButton(6), pushButton(7) };
+                            m_fitCheck,    pushButton(3), pushButton(5), m_progressBar,
+                            pushButton(1), pushButton(4), pushButton(2), pushButton(6),
+                            pushButton(7) };
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     // The hover rules watch the background, the frame, the options and the buttons.
-    for (QWidget* watched :
-         std::initializer_list<QWidget*>{ m_frame, m_options[0], m_options[1], m_options[2] }) {
+    for (QWidget* watched : std::initializer_list<QWidget*>{
+           m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck }) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -152,6 +154,16 @@ void Form1::buildOptions()
         m_options[i]->setGeometry(twipsRect(240, optionTops[i], 3210, 255));
     }
     m_options[0]->setChecked(true);
+    // Off at the first start, so the program places pictures as it always did.
+    m_fitCheck = new QCheckBox(QStringLiteral("Fit large pictures to the slide"), m_frame);
+    m_fitCheck->setObjectName(QStringLiteral("Check1"));
+    m_fitCheck->setGeometry(twipsRect(4080, 300, 3600, 255));
+    m_fitCheck->setChecked(settings().GetSetting(QStringLiteral("FitToSlide"),
+                                                 QStringLiteral("0")) == QLatin1String("1"));
+    connect(m_fitCheck, &QCheckBox::toggled, this, [this](bool checked) {
+        settings().SaveSetting(QStringLiteral("FitToSlide"),
+                               checked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 void Form1::buildButtons()
@@ -204,7 +216,7 @@ QPushButton* Form1::pushButton(int number) const
 void Form1::applyBackground(const QColor& color)
 {
     for (QWidget* widget : std::initializer_list<QWidget*>{
-           this, m_frame, m_options[0], m_options[1], m_options[2] }) {
+           this, m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck }) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, color);
         widget->setPalette(palette);

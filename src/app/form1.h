@@ -22,6 +22,7 @@ class QMimeData;
 class QPushButton;
 class QRadioButton;
 class Reorder;
+class QCheckBox;
 class Samples;
 class SettingsStore;
 
@@ -107,6 +108,8 @@ public:
     const QString& programFolder() const { return m_services.programFolder; }
     ProgressBar* progressBar() const { return m_progressBar; }
     QRadioButton* option(int number) const;
+    // "Fit large pictures to the slide".
+    QCheckBox* fitCheck() const { return m_fitCheck; }
     QPushButton* pushButton(int number) const;
 
 protected:
@@ -134,6 +137,7 @@ private:
     PictureListView* m_listView = nullptr;
     QGroupBox* m_frame = nullptr;
     QRadioButton* m_options[3] = {};
+    QCheckBox* m_fitCheck = nullptr;
     QPushButton* m_buttons[7] = {};
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;

@@ -1,5 +1,6 @@
 #include "form1insertionhost.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QRadioButton>
 
@@ -13,6 +14,11 @@ PlacementMode Form1InsertionHost::placement() const
     if (m_form.option(2)->isChecked())
         return PlacementMode::OnePerSlide;
     return PlacementMode::XPerSlide;
+}
+
+bool Form1InsertionHost::fitToSlide() const
+{
+    return m_form.fitCheck()->isChecked();
 }
 
 int Form1InsertionHost::pointer() const

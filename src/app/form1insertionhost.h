@@ -12,6 +12,7 @@ public:
     explicit Form1InsertionHost(Form1& form) : m_form(form) {}
 
     PlacementMode placement() const override;
+    bool fitToSlide() const override;
     int pointer() const override;
     void setPointer(int value) override;
     void setProgressValue(int value) override;

@@ -62,6 +62,10 @@ public:
     virtual void SetVisible(int value) = 0;
     // Application.ActivePresentation.Slides.Add Index:=index, Layout:=layout.
     virtual std::unique_ptr<Slide> SlidesAdd(int index, int layout) = 0;
+    // Application.ActivePresentation.PageSetup.SlideWidth and SlideHeight:
+    // the active presentation's slide size in points.
+    virtual float SlideWidth() = 0;
+    virtual float SlideHeight() = 0;
     // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
     // FileName, LinkToFile, SaveWithDocument, Left, Top, Width, Height (points;
     // -1 for the picture's own size).

@@ -1,5 +1,6 @@
 #include "insertionengine.h"
 
+#include <QRectF>
 #include <cmath>
 #include <limits>
 
@@ -8,9 +9,11 @@
 #include "core/pathhelpers.h"
 #include "core/stepguard.h"
 #include "insertionhost.h"
+#include "pictureheader.h"
 #include "picturelist/picturelist.h"
 #include "platform/dialogs.h"
 #include "powerpoint1.h"
+#include "slidefit.h"
 #include "xanswer.h"
 
 namespace {
@@ -88,6 +91,10 @@ struct InsertionEngine::Run
     QString path;
     float left = 0.0f;
     float top = 0.0f;
+    // With "Fit large pictures to the slide": the placement and the slide
+    // size, read once from the presentation when the first picture needs it.
+    std::optional<PlacementMode> fitMode;
+    std::optional<QSizeF> slideSize;
     qint16 picturesOnSlide = 0;
     bool ending = false; // the program is ending
 };
@@ -169,6 +176,9 @@ void InsertionEngine::insertAll(Run& run)
     run.step(120, [&] { run.top = 0.0f; });
     run.step(122, [&] { run.left = 0.0f; });
 
+    // The option is read with the placement, at the start of the run.
+    if (m_host.fitToSlide())
+        run.fitMode = m_host.placement();
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
         allInFirstSlide(run);
     else if (run.test(150, [&] { return m_host.placement() == PlacementMode::OnePerSlide; }))
@@ -287,8 +297,33 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
                             .arg(path, failure.description()),
                           failure.code());
         }
-        const std::unique_ptr<Automation::Shape> shape = run.app().AddPicture(
-          path, Automation::msoFalse, Automation::msoTrue, run.left, run.top, -1.0f, -1.0f);
+        // A huge picture would take the application's memory and time, and
+        // the run with it; refuse it from its header. A header that cannot be
+        // read is left to the application, which reports what it finds.
+        const std::optional<PictureHeader> header = ReadPictureHeader(path);
+        if (header && IsTooLargeToInsert(*header))
+            throw Failure(TooLargeText(FileNameOf(path), *header));
+        QRectF place(run.left, run.top, -1.0, -1.0);
+        if (run.fitMode && header) {
+            if (!run.slideSize)
+                run.slideSize = QSizeF(run.app().SlideWidth(), run.app().SlideHeight());
+            const PicturePlace fitted = FitToSlide(
+              *run.fitMode, header->naturalSizePoints(), *run.slideSize, place.topLeft());
+            // The cascade goes on from where this picture went.
+            if (fitted.restarted) {
+                run.left = 0.0f;
+                run.top = 0.0f;
+            }
+            place = QRectF(fitted.topLeft, fitted.size);
+        }
+        const std::unique_ptr<Automation::Shape> shape =
+          run.app().AddPicture(path,
+                               Automation::msoFalse,
+                               Automation::msoTrue,
+                               float(place.left()),
+                               float(place.top()),
+                               float(place.width()),
+                               float(place.height()));
         if (!shape)
             throw objectNotSet();
         shape->Select(Automation::msoTrue);

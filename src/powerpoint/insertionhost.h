@@ -30,6 +30,8 @@ class InsertionHost : public WindowPointer
 public:
     // The option button selected now.
     virtual PlacementMode placement() const = 0;
+    // "Fit large pictures to the slide" is checked.
+    virtual bool fitToSlide() const = 0;
     // The progress bar's value (0 to 100) and its text.
     virtual void setProgressValue(int value) = 0;
     virtual void setProgressText(const QString& text) = 0;

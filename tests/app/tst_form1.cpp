@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -32,6 +33,7 @@ private Q_SLOTS:
         row("Option1", "Insert All Pictures Into First Slide", 240, 300, 3210, 255);
         row("Option2", "Insert 1 Picture Per Slide", 240, 650, 3210, 255);
         row("Option3", "Insert x Picture(s) Per Slide", 240, 1000, 3210, 255);
+        row("Check1", "Fit large pictures to the slide", 4080, 300, 3600, 255);
         row("PushButton3", "Move Up", 7080, 120, 840, 1200);
         row("PushButton5", "Move Down", 7080, 1440, 840, 1200);
         row("ProgressBar1", "Progress Bar", 120, 5760, 7800, 405);
@@ -76,12 +78,14 @@ private Q_SLOTS:
           QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
                          "to right and out of window to reveal full names."));
         // The controls that take the focus, in tab order (the progress bar never does).
-        const QStringList expected = { QStringLiteral("ListView1"),   QStringLiteral("Option1"),
-                                       QStringLiteral("Option2"),     QStringLiteral("Option3"),
-                                       QStringLiteral("PushButton3"), QStringLiteral("PushButton5"),
-                                       QStringLiteral("PushButton1"), QStringLiteral("PushButton4"),
-                                       QStringLiteral("PushButton2"), QStringLiteral("PushButton6"),
-                                       QStringLiteral("PushButton7") };
+        const QStringList expected = {
+            QStringLiteral("ListView1"),   QStringLiteral("Option1"),
+            QStringLiteral("Option2"),     QStringLiteral("Option3"),
+            QStringLiteral("Check1"),      QStringLiteral("PushButton3"),
+            QStringLiteral("PushButton5"), QStringLiteral("PushButton1"),
+            QStringLiteral("PushButton4"), QStringLiteral("PushButton2"),
+            QStringLiteral("PushButton6"), QStringLiteral("PushButton7")
+        };
         QStringList chain;
         QWidget* widget = f.window->listView();
         do {
@@ -90,6 +94,29 @@ private Q_SLOTS:
             widget = widget->nextInFocusChain();
         } while (widget != f.window->listView());
         QCOMPARE(chain, expected);
+    }
+
+    void fitToSlideIsRemembered()
+    {
+        Fixture f;
+        QCheckBox* check = f.window->fitCheck();
+        QCOMPARE(check->parentWidget()->objectName(), QStringLiteral("Frame1"));
+        QVERIFY(!check->isChecked()); // off at the first start
+        QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QStringLiteral("unset")),
+                 QStringLiteral("unset"));
+
+        QTest::mouseClick(check, Qt::LeftButton);
+        QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QString()),
+                 QStringLiteral("1"));
+        {
+            Form1 next(f.services);
+            QVERIFY(next.fitCheck()->isChecked());
+            QTest::mouseClick(next.fitCheck(), Qt::LeftButton);
+        }
+        QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QString()),
+                 QStringLiteral("0"));
+        Form1 last(f.services);
+        QVERIFY(!last.fitCheck()->isChecked());
     }
 
     void startUpWithoutSkinOrCursor()

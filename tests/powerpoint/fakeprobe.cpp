@@ -31,3 +31,11 @@ QList<SlideRecord> FakeProbe::slides()
     }
     return records;
 }
+
+QSize FakeProbe::slideSize()
+{
+    const FakeServer::Presentation& presentation =
+      m_server.presentations.value(m_server.activePresentation);
+    return QSize(int(std::lround(PointsToHmm(presentation.slideWidth))),
+                 int(std::lround(PointsToHmm(presentation.slideHeight))));
+}

@@ -11,6 +11,7 @@ class FakeProbe : public PresentationProbe
 public:
     explicit FakeProbe(FakeServer& server) : m_server(server) {}
     QList<SlideRecord> slides() override;
+    QSize slideSize() override;
 
 private:
     FakeServer& m_server;

@@ -88,6 +88,18 @@ public:
         return std::make_unique<FakeSlide>(m_server, slide.id);
     }
 
+    float SlideWidth() override
+    {
+        m_server.enter(Op::SlideWidth, QStringLiteral("SlideWidth"));
+        return m_server.active().slideWidth;
+    }
+
+    float SlideHeight() override
+    {
+        m_server.enter(Op::SlideHeight, QStringLiteral("SlideHeight"));
+        return m_server.active().slideHeight;
+    }
+
     std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName,
                                                   int linkToFile,
                                                   int saveWithDocument,

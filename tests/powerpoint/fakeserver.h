@@ -27,6 +27,8 @@ public:
         SlideSelect,
         AddPicture,
         ShapeSelect,
+        SlideWidth,
+        SlideHeight,
     };
     enum class FailureKind
     {
@@ -53,6 +55,8 @@ public:
     };
     struct Presentation
     {
+        float slideWidth = 960; // points; PowerPoint's 16:9 default
+        float slideHeight = 540;
         QList<Slide> slides; // in presentation order
         int selectedSlideId = 0;
         int selectedShapeId = 0;

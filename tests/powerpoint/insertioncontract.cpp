@@ -5,6 +5,7 @@
 #include "core/errorreport.h"
 #include "powerpoint/automation.h"
 #include "powerpoint/insertionengine.h"
+#include "powerpoint/slidefit.h"
 #include "recordinghost.h"
 #include "testpictures.h"
 
@@ -159,6 +160,10 @@ void InsertionContract::initTestCase()
         WritePicture(
           m_folder.filePath(QLatin1String(fixture.name)), fixture.pixels, fixture.dotsPerMeter);
     WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
+    WritePngHeader(m_folder.filePath(QStringLiteral("huge.png")), { 30000, 30000 });
+    // Larger than any slide: wide at 96 dpi, and tall without a resolution.
+    WritePicture(m_folder.filePath(QStringLiteral("wide.png")), { 1600, 1200 }, 3780);
+    WritePicture(m_folder.filePath(QStringLiteral("tall.png")), { 600, 2000 }, 0);
 }
 
 // Runs the engine over the case's pictures on a new server, then checks the
@@ -250,13 +255,18 @@ void InsertionContract::unreadablePictures_data()
     QTest::addColumn<PlacementMode>("mode");
     QTest::addColumn<QStringList>("slides");
     QTest::addColumn<int>("reportStep");
+    QTest::addColumn<QString>("reportText"); // what the report says, when not the application's
 
     QTest::newRow("broken picture leaves its own slide empty")
       << QStringLiteral("broken.png") << PlacementMode::OnePerSlide
-      << QStringList{ QStringLiteral("3"), QString(), QStringLiteral("1") } << 168;
+      << QStringList{ QStringLiteral("3"), QString(), QStringLiteral("1") } << 168 << QString();
     QTest::newRow("missing file keeps the cascade going")
       << QStringLiteral("missing.png") << PlacementMode::AllInFirstSlide
-      << QStringList{ QStringLiteral("1 - 3") } << 142;
+      << QStringList{ QStringLiteral("1 - 3") } << 142 << QString();
+    QTest::newRow("huge picture is refused before the application reads it")
+      << QStringLiteral("huge.png") << PlacementMode::AllInFirstSlide
+      << QStringList{ QStringLiteral("1 - 3") } << 142
+      << QStringLiteral("huge.png is too large to insert (30000 \u00d7 30000 pixels).");
 }
 
 void InsertionContract::unreadablePictures()
@@ -265,8 +275,113 @@ void InsertionContract::unreadablePictures()
     QFETCH(PlacementMode, mode);
     QFETCH(QStringList, slides);
     QFETCH(int, reportStep);
+    QFETCH(QString, reportText);
     const QStringList paths{ picturePath(QStringLiteral("1")),
                              picturePath(bad),
                              picturePath(QStringLiteral("3")) };
-    runAndCheck(Case{ paths, mode, QString(), slides, { reportStep }, bad });
+    runAndCheck(Case{
+      paths, mode, QString(), slides, { reportStep }, reportText.isEmpty() ? bad : reportText });
+}
+
+void InsertionContract::fittedToSlide_data()
+{
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<QString>("xAnswer");
+
+    const QString wide = QStringLiteral("wide.png");
+    const QString tall = QStringLiteral("tall.png");
+    QStringList long30;
+    for (int i = 0; i < 30; ++i)
+        long30.append(i % 2 ? tall : wide);
+
+    QTest::newRow("one per slide shrinks large pictures and centres every one")
+      << QStringList{ wide, QStringLiteral("p1.png"), tall } << PlacementMode::OnePerSlide
+      << QString();
+    QTest::newRow("all in first slide fits each picture right of and below its place")
+      << QStringList{ wide, tall, QStringLiteral("p1.png"), wide } << PlacementMode::AllInFirstSlide
+      << QString();
+    QTest::newRow("a long cascade starts again at the top left")
+      << long30 << PlacementMode::AllInFirstSlide << QString();
+    QTest::newRow("x per slide fits the pictures of each slide")
+      << QStringList{ wide, tall, wide } << PlacementMode::XPerSlide << QStringLiteral("2");
+}
+
+void InsertionContract::fittedToSlide()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(PlacementMode, mode);
+    QFETCH(QString, xAnswer);
+
+    std::unique_ptr<Automation::Server> server = m_makeServer();
+    RecordingHost host;
+    host.mode = mode;
+    host.fit = true;
+    for (const QString& name : pictures)
+        host.list.AppendPath(m_folder.filePath(name));
+    if (!xAnswer.isNull())
+        host.scripted.inputAnswers.enqueue(xAnswer);
+    host.scripted.onShown = [&](const ScriptedDialogs::Shown& box) {
+        if (box.buttons == Dialogs::Buttons::YesNo)
+            host.scripted.messageAnswers.prepend(Dialogs::Answer::Yes);
+    };
+    InsertionEngine engine(*server, host);
+    engine.PushButton2_Click();
+    QStringList messages; // no report, only "Done."
+    for (const ScriptedDialogs::Shown& box : host.scripted.shown) {
+        if (box.kind == ScriptedDialogs::Shown::Message && box.buttons == Dialogs::Buttons::Ok)
+            messages.append(box.text);
+    }
+    QCOMPARE(messages, QStringList{ QStringLiteral("Done.") });
+
+    // The slides as the rule places the pictures on the presentation's own
+    // slide size; slides come last group first.
+    std::unique_ptr<PresentationProbe> probe = m_makeProbe(*server);
+    const QSizeF slide = QSizeF(probe->slideSize()) * HmmToPoints(1.0);
+    const int group = mode == PlacementMode::XPerSlide     ? xAnswer.toInt()
+                      : mode == PlacementMode::OnePerSlide ? 1
+                                                           : int(pictures.size());
+    QList<QList<QRectF>> expected;
+    QPointF place;
+    for (int i = 0; i < pictures.size(); ++i) {
+        if (i % group == 0) {
+            expected.prepend({});
+            place = QPointF(0, 0);
+        }
+        const std::optional<QSizeF> natural = NaturalSizeHmm(m_folder.filePath(pictures[i]));
+        QVERIFY(natural);
+        const PicturePlace fitted = FitToSlide(mode, *natural * HmmToPoints(1.0), slide, place);
+        expected.first().append(QRectF(fitted.topLeft, fitted.size));
+        place = (fitted.restarted ? QPointF(0, 0) : place) +
+                QPointF(InsertionEngine::CascadeRight, InsertionEngine::CascadeDown);
+    }
+
+    const QList<SlideRecord> slides = probe->slides();
+    bool matches = slides.size() == expected.size();
+    for (int s = 0; matches && s < slides.size(); ++s) {
+        matches = slides[s].pictures.size() == expected[s].size();
+        for (int k = 0; matches && k < expected[s].size(); ++k) {
+            const PictureRecord& got = slides[s].pictures[k];
+            const QRectF want = expected[s][k];
+            auto within = [](int actual, double points) {
+                return std::abs(actual - PointsToHmm(points)) <= 1.0;
+            };
+            matches = within(got.left, want.left()) && within(got.top, want.top()) &&
+                      within(got.width, want.width()) && within(got.height, want.height());
+        }
+    }
+    QStringList wanted;
+    for (const QList<QRectF>& rects : expected) {
+        QStringList parts;
+        for (const QRectF& r : rects)
+            parts.append(QStringLiteral("%1,%2 size %3x%4")
+                           .arg(PointsToHmm(r.left()), 0, 'f', 1)
+                           .arg(PointsToHmm(r.top()), 0, 'f', 1)
+                           .arg(PointsToHmm(r.width()), 0, 'f', 1)
+                           .arg(PointsToHmm(r.height()), 0, 'f', 1));
+        wanted.append(QLatin1Char('[') + parts.join(QStringLiteral("; ")) + QLatin1Char(']'));
+    }
+    QVERIFY2(matches,
+             qPrintable(QStringLiteral("expected %1, got %2")
+                          .arg(wanted.join(QLatin1Char(' ')), describe(slides))));
 }

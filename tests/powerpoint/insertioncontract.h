@@ -44,6 +44,8 @@ private Q_SLOTS:
     void placements();
     void unreadablePictures_data();
     void unreadablePictures();
+    void fittedToSlide_data();
+    void fittedToSlide();
 
 private:
     void runAndCheck(const Case& c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // Reads back the presentation an insertion run made, so one contract test body
@@ -26,4 +27,6 @@ public:
     virtual ~PresentationProbe() = default;
     // The slides of the presentation the last run made, in presentation order.
     virtual QList<SlideRecord> slides() = 0;
+    // The size of that presentation's slides, 1/100 mm.
+    virtual QSize slideSize() = 0;
 };

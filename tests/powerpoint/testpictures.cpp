@@ -29,6 +29,28 @@ QByteArray withoutResolution(const QByteArray& png)
     return out;
 }
 
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray body = QByteArray(type, 4) + data;
+    QByteArray chunk(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    chunk.append(body);
+    QByteArray crc(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(crc32(body), crc.data());
+    return chunk + crc;
+}
+
 } // namespace
 
 std::optional<QSizeF> NaturalSizeHmm(const QString& path, QString* why)
@@ -67,10 +89,79 @@ void WritePicture(const QString& path, QSize pixels, int dotsPerMeter)
     file.write(dotsPerMeter > 0 ? png : withoutResolution(png));
 }
 
+void WritePngHeader(const QString& path, QSize pixels, int bitDepth, int colourType)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(pixels.width()), header.data());
+    qToBigEndian<quint32>(quint32(pixels.height()), header.data() + 4);
+    header[8] = char(bitDepth);
+    header[9] = char(colourType);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write("\x89PNG\r\n\x1a\n");
+    file.write(pngChunk("IHDR", header));
+    file.write(pngChunk("IDAT", QByteArray("\x78\x01", 2)));
+    file.write(pngChunk("IEND", QByteArray()));
+}
+
 void WriteBrokenPicture(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     file.write("\x89PNG\r\n\x1a\n this is no picture");
+}
+
+QByteArray TaggedJpeg(const QImage& stored, int orientation)
+{
+    QImage image = stored;
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+    // An APP1 Exif segment right after the start marker: a big-endian TIFF
+    // header with one IFD holding the Orientation tag (0x0112, SHORT, 1).
+    QByteArray exif("Exif\0\0MM\0\x2a\0\0\0\x08", 14);
+    exif.append("\0\x01", 2);                   // one entry
+    exif.append("\x01\x12\0\x03\0\0\0\x01", 8); // tag, type, count
+    exif.append(char(0));
+    exif.append(char(orientation));
+    exif.append("\0\0", 2);     // value padding
+    exif.append("\0\0\0\0", 4); // no next IFD
+    QByteArray segment("\xff\xe1", 2);
+    const int length = int(exif.size()) + 2;
+    segment.append(char(length >> 8));
+    segment.append(char(length & 0xff));
+    segment.append(exif);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QPoint ShownPosition(int orientation, QPoint pixel, QSize stored)
+{
+    const int x = pixel.x();
+    const int y = pixel.y();
+    const int w = stored.width();
+    const int h = stored.height();
+    // The tag names where the stored first row and first column show.
+    switch (orientation) {
+        case 2: // mirrored
+            return { w - 1 - x, y };
+        case 3: // turned half
+            return { w - 1 - x, h - 1 - y };
+        case 4: // flipped
+            return { x, h - 1 - y };
+        case 5: // first row shows as the left column, first column as the top
+            return { y, x };
+        case 6: // first row shows as the right column
+            return { h - 1 - y, x };
+        case 7: // first row as the right column, first column as the bottom
+            return { h - 1 - y, w - 1 - x };
+        case 8: // first row as the left column, first column as the bottom
+            return { y, w - 1 - x };
+        default:
+            return pixel;
+    }
 }

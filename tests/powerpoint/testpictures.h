@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -29,6 +32,19 @@ std::optional<QSizeF> NaturalSizeHmm(const QString& path, QString* why = nullptr
 // Writes a PNG of the given pixel size, filled with one colour. dotsPerMeter 0
 // writes no resolution at all.
 void WritePicture(const QString& path, QSize pixels, int dotsPerMeter);
+
+// A JPEG of the picture (quality 100, 96 dpi) whose camera Orientation tag
+// says `orientation` (1 to 8).
+QByteArray TaggedJpeg(const QImage& stored, int orientation);
+
+// Where a stored pixel shows once viewers apply the Orientation tag; `stored`
+// is the stored picture's size.
+QPoint ShownPosition(int orientation, QPoint pixel, QSize stored);
+
+// Writes a PNG whose header states the given size and format (bit depth and
+// colour type as PNG numbers them) but which holds no pixels: what a size
+// check reads, without the gigabytes the pixels would take.
+void WritePngHeader(const QString& path, QSize pixels, int bitDepth = 8, int colourType = 2);
 
 // Writes a file that claims to be a PNG but holds no picture.
 void WriteBrokenPicture(const QString& path);

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void startUpEndsWithoutTheApplication();
     void clickInsertsThePictures();
     void lostApplicationLeavesAUsableWindow();
+    void fitCheckBoxFitsPictures_data();
+    void fitCheckBoxFitsPictures();
 };
 
 namespace {
@@ -150,6 +153,42 @@ void TestForm1Insertion::lostApplicationLeavesAUsableWindow()
     QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
     QCOMPARE(f.dialogs.messageTexts().last(), QStringLiteral("Done."));
     QCOMPARE(f.server.describeSlides(), QStringLiteral("b"));
+}
+
+void TestForm1Insertion::fitCheckBoxFitsPictures_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QRectF>("shape"); // points, on the fake's 960 x 540 slide
+
+    // 1920 x 1440 pixels at 96 dpi are 1440 x 1080 points.
+    QTest::newRow("unchecked keeps the picture's own size at 0,0") << false << QRectF(0, 0, -1, -1);
+    QTest::newRow("checked scales the picture to the slide and centres it")
+      << true << QRectF(120, 0, 720, 540);
+}
+
+void TestForm1Insertion::fitCheckBoxFitsPictures()
+{
+    QFETCH(bool, checked);
+    QFETCH(QRectF, shape);
+    Fixture f;
+    f.window->Form_Load();
+    const QString path = f.dir.filePath(QStringLiteral("photo.png"));
+    WritePicture(path, QSize(1920, 1440), 3780);
+    f.window->pictureList().AppendPath(path);
+    QTest::mouseClick(f.window->option(2), Qt::LeftButton);
+    if (checked)
+        QTest::mouseClick(f.window->fitCheck(), Qt::LeftButton);
+    QCOMPARE(f.window->fitCheck()->isChecked(), checked);
+
+    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{ QStringLiteral("Done.") });
+    QCOMPARE(f.server.calls.filter(QStringLiteral("AddPicture")),
+             QStringList{ QStringLiteral("AddPicture(%1, 0, -1, %2, %3, %4, %5)")
+                            .arg(path)
+                            .arg(shape.left())
+                            .arg(shape.top())
+                            .arg(shape.width())
+                            .arg(shape.height()) });
 }
 
 QTEST_MAIN(TestForm1Insertion)

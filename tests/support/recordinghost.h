@@ -18,6 +18,7 @@ class RecordingHost
 {
 public:
     PlacementMode placement() const override { return mode; }
+    bool fitToSlide() const override { return fit; }
     int pointer() const override { return pointerValue; }
     void setPointer(int value) override
     {
@@ -52,6 +53,7 @@ public:
     Dialogs& dialogs() override { return scripted; }
 
     PlacementMode mode = PlacementMode::AllInFirstSlide;
+    bool fit = false;
     int pointerValue = DefaultPointer;
     int progressValue = 0;
     QString progressText = progressIdleText();

@@ -43,6 +43,22 @@ ComSlide ComApplication::slidesAdd(int index, int layout) const
     return ComSlide(DispatchObject::fromVariant(slide, L"Slides.Add"));
 }
 
+float ComApplication::slideWidth() const
+{
+    return m_application.getObject(L"ActivePresentation")
+      .getObject(L"PageSetup")
+      .get(L"SlideWidth")
+      .toFloat(L"PageSetup.SlideWidth");
+}
+
+float ComApplication::slideHeight() const
+{
+    return m_application.getObject(L"ActivePresentation")
+      .getObject(L"PageSetup")
+      .get(L"SlideHeight")
+      .toFloat(L"PageSetup.SlideHeight");
+}
+
 ComShape ComApplication::addPicture(const std::wstring& fileName,
                                     int linkToFile,
                                     int saveWithDocument,

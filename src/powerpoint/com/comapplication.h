@@ -23,6 +23,10 @@ public:
     void setVisible(int value) const;
     // Application.ActivePresentation.Slides.Add Index:=index, Layout:=layout.
     ComSlide slidesAdd(int index, int layout) const;
+    // Application.ActivePresentation.PageSetup.SlideWidth / SlideHeight, in
+    // points.
+    float slideWidth() const;
+    float slideHeight() const;
     // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
     // every argument named; positions and sizes in points, single precision.
     ComShape addPicture(const std::wstring& fileName,

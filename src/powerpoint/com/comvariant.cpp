@@ -68,6 +68,16 @@ ComVariant ComVariant::fromString(const std::wstring& value)
     return variant;
 }
 
+float ComVariant::toFloat(const std::wstring& member) const
+{
+    VARIANT number;
+    VariantInit(&number);
+    const HRESULT result = VariantChangeType(&number, const_cast<VARIANT*>(&m_value), 0, VT_R4);
+    if (FAILED(result))
+        throw ComError(result, member + L" gave no number.");
+    return number.fltVal;
+}
+
 VARIANT* ComVariant::put()
 {
     VariantClear(&m_value);

@@ -18,6 +18,10 @@ public:
     static ComVariant fromFloat(float value);
     static ComVariant fromString(const std::wstring& value);
 
+    // The value as a single-precision number, converted as the runtime does;
+    // throws naming the member when it is none.
+    float toFloat(const std::wstring& member) const;
+
     const VARIANT& get() const { return m_value; }
     VARIANT* put(); // clears, then lends the slot for an out-parameter
     VARIANT* data() { return &m_value; }

@@ -30,6 +30,12 @@ DispatchObject DispatchObject::getObject(const std::wstring& member) const
     return fromVariant(invoke(idsOf(member, {}).front(), DISPATCH_PROPERTYGET, parameters), member);
 }
 
+ComVariant DispatchObject::get(const std::wstring& member) const
+{
+    DISPPARAMS parameters = {};
+    return invoke(idsOf(member, {}).front(), DISPATCH_PROPERTYGET, parameters);
+}
+
 ComVariant DispatchObject::getDefault() const
 {
     DISPPARAMS parameters = {};

@@ -28,6 +28,8 @@ public:
 
     // The object a member (property) returns; throws when it gives none.
     DispatchObject getObject(const std::wstring& member) const;
+    // The value of a property.
+    ComVariant get(const std::wstring& member) const;
     // The default property (DISPID_VALUE).
     ComVariant getDefault() const;
     void put(const std::wstring& member, const ComVariant& value) const;

@@ -60,6 +60,16 @@ std::unique_ptr<Automation::Slide> PowerPointApplication::SlidesAdd(int index, i
       callPowerPoint([this, index, layout] { return m_application.slidesAdd(index, layout); }));
 }
 
+float PowerPointApplication::SlideWidth()
+{
+    return callPowerPoint([this] { return m_application.slideWidth(); });
+}
+
+float PowerPointApplication::SlideHeight()
+{
+    return callPowerPoint([this] { return m_application.slideHeight(); });
+}
+
 std::unique_ptr<Automation::Shape> PowerPointApplication::AddPicture(const QString& fileName,
                                                                      int linkToFile,
                                                                      int saveWithDocument,

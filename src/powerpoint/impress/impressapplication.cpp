@@ -114,6 +114,16 @@ std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int 
     return std::make_unique<ImpressSlide>(presentation, presentation->addSlide());
 }
 
+float ImpressApplication::SlideWidth()
+{
+    return float(activePresentation()->slideSize().Width * 72.0 / 2540.0);
+}
+
+float ImpressApplication::SlideHeight()
+{
+    return float(activePresentation()->slideSize().Height * 72.0 / 2540.0);
+}
+
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,
                                                                   int linkToFile,
                                                                   int saveWithDocument,

@@ -14,6 +14,7 @@
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/WrappedTargetException.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
@@ -22,6 +23,11 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
+#include <sys/stat.h>
+
+#include "platform/filenamerules.h"
+#include "powerpoint/pictureheader.h"
 
 using css::uno::Any;
 using css::uno::Reference;
@@ -64,6 +70,21 @@ css::awt::Size pictureSize(css::awt::Size own, int width, int height)
     if (height >= 0 && own.Height > 0)
         return { static_cast<sal_Int32>(std::lround(double(own.Width) * height / own.Height)),
                  height };
+    return own;
+}
+
+// A graphic's or a file's own size: from its resolution, at 96 dots per inch
+// when it states none.
+css::awt::Size ownSize(const Reference<css::beans::XPropertySet>& picture)
+{
+    css::awt::Size own;
+    picture->getPropertyValue(ascii("Size100thMM")) >>= own;
+    if (own.Width <= 0 || own.Height <= 0) {
+        css::awt::Size pixels;
+        picture->getPropertyValue(ascii("SizePixel")) >>= pixels;
+        own.Width = static_cast<sal_Int32>(std::lround(pixels.Width * hundredthMmPerPixel));
+        own.Height = static_cast<sal_Int32>(std::lround(pixels.Height * hundredthMmPerPixel));
+    }
     return own;
 }
 
@@ -122,6 +143,18 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
     });
 }
 
+css::awt::Size ImpressDocument::slideSize()
+{
+    return run([&] {
+        // Every page of a presentation has the presentation's slide size.
+        const Reference<css::beans::XPropertySet> page(m_pages->getByIndex(0), UNO_QUERY_THROW);
+        css::awt::Size size;
+        page->getPropertyValue(ascii("Width")) >>= size.Width;
+        page->getPropertyValue(ascii("Height")) >>= size.Height;
+        return size;
+    });
+}
+
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
     run([&] { m_view->setCurrentPage(page); });
@@ -133,24 +166,49 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
                                                             int width,
                                                             int height)
 {
-    const QFileInfo file(fileName);
-    if (!file.exists())
+    // The path's own bytes: a POSIX name need not be valid UTF-8.
+    const QByteArray nativePath = EncodeFileName(QFileInfo(fileName).absoluteFilePath());
+    struct stat status = {};
+    if (::stat(nativePath.constData(), &status) != 0)
         throw Automation::Error(
           QStringLiteral("The picture file \"%1\" was not found.").arg(fileName));
-    if (!file.isFile())
+    if (!S_ISREG(status.st_mode))
         throw Automation::Error(QStringLiteral("\"%1\" is not a picture file.").arg(fileName));
     const QString unreadable =
       QStringLiteral("The file \"%1\" is not a picture that LibreOffice can read.").arg(fileName);
-    const OUString url =
-      toOUString(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded));
+    const QByteArray fileUrl = QByteArrayLiteral("file://") + nativePath.toPercentEncoding("/");
+    const OUString url(fileUrl.constData(), sal_Int32(fileUrl.size()), RTL_TEXTENCODING_ASCII_US);
+
+    // The office's import ignores the camera's Orientation tag, and its API
+    // offers no way to turn a graphic; so a tagged picture goes in turned
+    // here, and takes the size the office gives the file, turned as well.
+    const std::optional<PictureHeader> header = ReadPictureHeader(fileName);
+    const bool turned = header && header->orientation != 1;
+    const QByteArray upright = turned ? UprightPictureFile(fileName) : QByteArray();
 
     return run([&] {
         css::beans::PropertyValue source;
-        source.Name = ascii("URL");
-        source.Value <<= url;
+        if (upright.isEmpty()) {
+            source.Name = ascii("URL");
+            source.Value <<= url;
+        } else {
+            source.Name = ascii("InputStream");
+            source.Value <<= css::io::SequenceInputStream::createStreamFromSequence(
+              m_session->context(),
+              Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(upright.constData()),
+                                 sal_Int32(upright.size())));
+        }
         Reference<css::graphic::XGraphic> graphic;
+        Reference<css::beans::XPropertySet> measured;
         try {
             graphic = m_graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&source, 1));
+            if (!upright.isEmpty()) {
+                css::beans::PropertyValue file;
+                file.Name = ascii("URL");
+                file.Value <<= url;
+                measured =
+                  m_graphics->queryGraphicDescriptor(Sequence<css::beans::PropertyValue>(&file, 1));
+            }
         } catch (const css::io::IOException& e) {
             throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
         } catch (const css::lang::IllegalArgumentException& e) {
@@ -161,16 +219,12 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
         // The provider answers a file it cannot read with nothing at all.
         if (!graphic.is())
             throw Automation::Error(unreadable);
+        if (!measured.is())
+            measured.set(graphic, UNO_QUERY_THROW);
 
-        const Reference<css::beans::XPropertySet> graphicProperties(graphic, UNO_QUERY_THROW);
-        css::awt::Size own;
-        graphicProperties->getPropertyValue(ascii("Size100thMM")) >>= own;
-        if (own.Width <= 0 || own.Height <= 0) {
-            css::awt::Size pixels;
-            graphicProperties->getPropertyValue(ascii("SizePixel")) >>= pixels;
-            own.Width = static_cast<sal_Int32>(std::lround(pixels.Width * hundredthMmPerPixel));
-            own.Height = static_cast<sal_Int32>(std::lround(pixels.Height * hundredthMmPerPixel));
-        }
+        css::awt::Size own = ownSize(measured);
+        if (!upright.isEmpty() && header->swapsSides())
+            own = { own.Height, own.Width };
 
         const Reference<css::drawing::XShapes> page(m_view->getCurrentPage(), UNO_QUERY_THROW);
         const Reference<css::drawing::XShape> shape(
@@ -179,9 +233,12 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
         shape->setPosition({ left, top });
         shape->setSize(pictureSize(own, width, height));
         page->add(shape);
-        // Setting the graphic itself, not a URL, embeds the picture.
+        // Setting the graphic itself, not a URL, embeds the picture. The
+        // office's texts are Unicode: bytes of a name that are not UTF-8 show
+        // as replacement characters.
+        const QString name = QString::fromUtf8(EncodeFileName(QFileInfo(fileName).fileName()));
         const OUString names[] = { ascii("Graphic"), ascii("Name") };
-        const Any values[] = { Any(graphic), Any(toOUString(file.fileName())) };
+        const Any values[] = { Any(graphic), Any(toOUString(name)) };
         Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
           ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
         return shape;
@@ -245,6 +302,31 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
 bool ImpressDocument::viewsLocked()
 {
     return run([&] { return bool(m_model->hasControllersLocked()); });
+}
+
+void ImpressDocument::savePicture(int page, int picture, const QString& pngPath)
+{
+    run([&] {
+        const Reference<css::drawing::XShapes> shapes(m_pages->getByIndex(page), UNO_QUERY_THROW);
+        const OUString graphicShape = ascii("com.sun.star.drawing.GraphicObjectShape");
+        int seen = 0;
+        for (sal_Int32 s = 0; s < shapes->getCount(); ++s) {
+            const Reference<css::lang::XServiceInfo> shape(shapes->getByIndex(s), UNO_QUERY_THROW);
+            if (!shape->supportsService(graphicShape) || seen++ != picture)
+                continue;
+            Reference<css::graphic::XGraphic> graphic;
+            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+              ->getPropertyValue(ascii("Graphic")) >>= graphic;
+            css::beans::PropertyValue target[2];
+            target[0].Name = ascii("URL");
+            target[0].Value <<= toOUString(QUrl::fromLocalFile(pngPath).toString());
+            target[1].Name = ascii("MimeType");
+            target[1].Value <<= ascii("image/png");
+            m_graphics->storeGraphic(graphic, Sequence<css::beans::PropertyValue>(target, 2));
+            return;
+        }
+        throw Automation::Error(QStringLiteral("No such picture."));
+    });
 }
 
 QList<ImpressServer::SlideContents> ImpressDocument::contents()

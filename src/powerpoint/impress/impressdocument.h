@@ -3,6 +3,7 @@
 #include "impressserver.h"
 #include "unosession.h"
 
+#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawView.hpp>
@@ -32,6 +33,8 @@ public:
 
     // A new blank page in front of all pages.
     css::uno::Reference<css::drawing::XDrawPage> addSlide();
+    // The size of the presentation's slides, 1/100 mm.
+    css::awt::Size slideSize();
     // The page becomes the current page of the view.
     void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
     // An embedded picture on the view's current page; sizes in 1/100 mm,
@@ -56,6 +59,9 @@ public:
     bool viewsLocked();
 
     QList<ImpressServer::SlideContents> contents();
+    // Writes the graphic of a picture (by page and z order among the page's
+    // pictures) to a PNG file, as the office holds it.
+    void savePicture(int page, int picture, const QString& pngPath);
 
 private:
     template<typename F>

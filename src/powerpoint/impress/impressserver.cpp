@@ -192,6 +192,21 @@ QString ImpressServer::pipeNameForStart() const
            QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
 }
 
+QSize ImpressServer::lastPresentationSlideSize()
+{
+    if (!m_record->lastPresentation)
+        throw Automation::Error(QStringLiteral("No presentation was added."));
+    const css::awt::Size size = m_record->lastPresentation->slideSize();
+    return QSize(size.Width, size.Height);
+}
+
+void ImpressServer::saveLastPresentationPicture(int page, int picture, const QString& pngPath)
+{
+    if (!m_record->lastPresentation)
+        throw Automation::Error(QStringLiteral("No presentation was added."));
+    m_record->lastPresentation->savePicture(page, picture, pngPath);
+}
+
 qint64 ImpressServer::launch()
 {
     QStringList arguments{

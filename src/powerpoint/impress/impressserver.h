@@ -3,6 +3,7 @@
 #include "powerpoint/automation.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -98,6 +99,11 @@ public:
     QList<SlideContents> lastPresentationContents();
     // Whether the office holds that presentation's views locked. For checks.
     bool lastPresentationViewsLocked();
+    // The size of that presentation's slides, 1/100 mm. For checks.
+    QSize lastPresentationSlideSize();
+    // Writes a picture of that presentation (page and picture by index, as
+    // lastPresentationContents lists them) to a PNG file. For checks.
+    void saveLastPresentationPicture(int page, int picture, const QString& pngPath);
 
 private:
     // The names an office of ours may listen on now: the remembered one, then

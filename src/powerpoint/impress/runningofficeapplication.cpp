@@ -25,6 +25,16 @@ std::unique_ptr<Automation::Slide> RunningOfficeApplication::SlidesAdd(int, int)
     unreachable();
 }
 
+float RunningOfficeApplication::SlideWidth()
+{
+    unreachable();
+}
+
+float RunningOfficeApplication::SlideHeight()
+{
+    unreachable();
+}
+
 std::unique_ptr<Automation::Shape>
 RunningOfficeApplication::AddPicture(const QString&, int, int, float, float, float, float)
 {

@@ -13,6 +13,8 @@ public:
     void PresentationsAdd() override;
     void SetVisible(int value) override;
     std::unique_ptr<Automation::Slide> SlidesAdd(int index, int layout) override;
+    float SlideWidth() override;
+    float SlideHeight() override;
     std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName,
                                                   int linkToFile,
                                                   int saveWithDocument,

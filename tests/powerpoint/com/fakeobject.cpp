@@ -37,6 +37,9 @@ const std::vector<Member>& members()
         { Kind::Application, L"ActiveWindow", 4, Access::Read, {} },
         { Kind::Presentations, L"Add", 1, Access::Method, { L"WithWindow" } },
         { Kind::Presentation, L"Slides", 1, Access::Read, {} },
+        { Kind::Presentation, L"PageSetup", 2, Access::Read, {} },
+        { Kind::PageSetup, L"SlideWidth", 1, Access::Read, {} },
+        { Kind::PageSetup, L"SlideHeight", 2, Access::Read, {} },
         { Kind::Slides, L"Add", 1, Access::Method, { L"Index", L"Layout" } },
         { Kind::Slide, L"Select", 1, Access::Method, {} },
         { Kind::DocumentWindow, L"Selection", 1, Access::Read, {} },
@@ -67,6 +70,8 @@ const wchar_t* kindName(Kind kind)
             return L"Presentations";
         case Kind::Presentation:
             return L"Presentation";
+        case Kind::PageSetup:
+            return L"PageSetup";
         case Kind::Slides:
             return L"Slides";
         case Kind::Slide:
@@ -387,7 +392,14 @@ HRESULT FakeObject::act(const std::wstring& member,
             returnObject(result, Kind::Presentation);
             return S_OK;
         case Kind::Presentation:
-            returnObject(result, Kind::Slides);
+            returnObject(result, member == L"PageSetup" ? Kind::PageSetup : Kind::Slides);
+            return S_OK;
+        case Kind::PageSetup:
+            if (result) {
+                VariantInit(result);
+                result->vt = VT_R4;
+                result->fltVal = member == L"SlideWidth" ? m_state.slideWidth : m_state.slideHeight;
+            }
             return S_OK;
         case Kind::Slides: {
             long index = 0;

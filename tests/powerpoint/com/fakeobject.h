@@ -27,6 +27,7 @@ public:
         Application,
         Presentations,
         Presentation,
+        PageSetup,
         Slides,
         Slide,
         DocumentWindow,

@@ -26,6 +26,9 @@ public:
 
     // What Application.Name gives.
     std::wstring name = L"Microsoft PowerPoint";
+    // PageSetup.SlideWidth and SlideHeight of the presentation, in points.
+    float slideWidth = 960;
+    float slideHeight = 540;
     // Non-zero: creating an instance fails with this HRESULT.
     HRESULT creationFailure = S_OK;
 

@@ -210,6 +210,38 @@ void placements(FakeClassFactory& factory)
     }
 }
 
+// What fitting pictures to the slide needs: the slide size read through
+// PageSetup, and sizes of our own given to AddPicture.
+void slideSizeAndPictureSize(FakeClassFactory& factory)
+{
+    FakePowerPoint session;
+    session.slideWidth = 720;
+    session.slideHeight = 405;
+    factory.setSession(&session);
+    std::wstring size;
+    {
+        const ComApplication application = ComServer(progId).create();
+        application.presentationsAdd();
+        const float width = application.slideWidth();
+        const float height = application.slideHeight();
+        size = std::to_wstring(width) + L" x " + std::to_wstring(height);
+        application.slidesAdd(1, 12).select();
+        application.addPicture(L"C:\\Pictures\\A.png", 0, -1, 90, 0, 540, 405).select(-1);
+    }
+    check("slide size: read", size, L"720.000000 x 405.000000");
+    check("slide size: calls",
+          session.log(),
+          L"Application.Presentations; Presentations.add(); Application.ActivePresentation; "
+          L"Presentation.PageSetup; PageSetup.SlideWidth; Application.ActivePresentation; "
+          L"Presentation.PageSetup; PageSetup.SlideHeight" +
+            slide() +
+            L"; Application.ActiveWindow; DocumentWindow.Selection; Selection.SlideRange; "
+            L"SlideRange.Shapes; Shapes.AddPicture(FileName:=\"C:\\Pictures\\A.png\", "
+            L"LinkToFile:=0, SaveWithDocument:=-1, Left:=90!, Top:=0!, Width:=540!, "
+            L"Height:=405!); Shape.Select(Replace:=-1)");
+    checkReleased("slide size");
+}
+
 void failingCalls(FakeClassFactory& factory)
 {
     const HRESULT refused = static_cast<HRESULT>(0x80048240);
@@ -617,6 +649,7 @@ int main()
         check("fake class registered", hex(registered), hex(S_OK));
         if (SUCCEEDED(registered)) {
             placements(factory);
+            slideSizeAndPictureSize(factory);
             failingCalls(factory);
             failingCreation(factory, registration);
             attaching();

@@ -15,3 +15,8 @@ QList<SlideRecord> ImpressProbe::slides()
     }
     return slides;
 }
+
+QSize ImpressProbe::slideSize()
+{
+    return m_server.lastPresentationSlideSize();
+}

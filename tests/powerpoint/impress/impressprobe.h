@@ -10,6 +10,7 @@ class ImpressProbe : public PresentationProbe
 public:
     explicit ImpressProbe(ImpressServer& server) : m_server(server) {}
     QList<SlideRecord> slides() override;
+    QSize slideSize() override;
 
 private:
     ImpressServer& m_server;

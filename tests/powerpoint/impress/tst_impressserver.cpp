@@ -5,8 +5,11 @@
 #include "scripteddialogs.h"
 #include "testpictures.h"
 
+#include "platform/filenamerules.h"
 #include "powerpoint/impress/officeprocess.h"
 #include "powerpoint/powerpoint1.h"
+
+#include <cstdio>
 
 #include <QGuiApplication>
 #include <QTest>
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void unreadablePicture();
     void squattedPipeIsNeverUsed();
     void staleSocketOfOursIsReplaced();
+    void cameraOrientation_data();
+    void cameraOrientation();
 
 private:
     QString picture(int number) const
@@ -300,6 +305,99 @@ void TestImpressServer::staleSocketOfOursIsReplaced()
     const QList<SlideRecord> slides = ImpressProbe(second).slides();
     QCOMPARE(slides.size(), 1);
     QCOMPARE(slides.first().pictures.size(), 1);
+}
+
+void TestImpressServer::cameraOrientation_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QByteArray>("fileName"); // the name's bytes on disk
+
+    QTest::newRow("tag 1 stays as stored") << 1 << QByteArray("tag1.jpg");
+    QTest::newRow("tag 2 is mirrored") << 2 << QByteArray("tag2.jpg");
+    QTest::newRow("tag 3 is turned half round") << 3 << QByteArray("tag3.jpg");
+    QTest::newRow("tag 4 is flipped") << 4 << QByteArray("tag4.jpg");
+    QTest::newRow("tag 5 is transposed") << 5 << QByteArray("tag5.jpg");
+    QTest::newRow("tag 6 is turned a quarter clockwise") << 6 << QByteArray("tag6.jpg");
+    QTest::newRow("tag 7 is transposed the other way") << 7 << QByteArray("tag7.jpg");
+    QTest::newRow("tag 8 is turned a quarter anticlockwise") << 8 << QByteArray("tag8.jpg");
+    QTest::newRow("name that is not UTF-8 inserts") << 1 << QByteArray("caf\xe9 \xff.jpg");
+    QTest::newRow("tagged picture with a name that is not UTF-8 is turned")
+      << 6 << QByteArray("turned \xe9\xff.jpg");
+}
+
+void TestImpressServer::cameraOrientation()
+{
+    QFETCH(int, orientation);
+    QFETCH(QByteArray, fileName);
+
+    // As viewers show it: four coloured quarters, 64 x 32 pixels; the file
+    // stores the pixels so that its tag turns them into this.
+    const QSize shown(64, 32);
+    const QRgb quarters[] = {
+        qRgb(220, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 220), qRgb(240, 240, 240)
+    }; // top left, top right, bottom ...
+    auto quarterOf = [&](QPoint p) {
+        return quarters[(p.y() >= shown.height() / 2 ? 2 : 0) + (p.x() >= shown.width() / 2)];
+    };
+    const QSize storedSize = orientation >= 5 ? shown.transposed() : shown;
+    QImage stored(storedSize, QImage::Format_RGB32);
+    for (int y = 0; y < storedSize.height(); ++y)
+        for (int x = 0; x < storedSize.width(); ++x)
+            stored.setPixel(x, y, quarterOf(ShownPosition(orientation, { x, y }, storedSize)));
+
+    const QByteArray nativePath =
+      EncodeFileName(m_office.filePath(QString()) + QLatin1Char('/')) + fileName;
+    const QByteArray jpeg = TaggedJpeg(stored, orientation);
+    FILE* out = std::fopen(nativePath.constData(), "wb");
+    QVERIFY(out);
+    QCOMPARE(std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), out), size_t(jpeg.size()));
+    std::fclose(out);
+    const QString path = DecodeFileName(nativePath);
+
+    ImpressServer server(m_office.options());
+    {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+        application->AddPicture(path, Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
+    }
+    std::remove(nativePath.constData());
+
+    // The shape has the size of the picture as shown, at the file's 96 dpi.
+    const QList<SlideRecord> slides = ImpressProbe(server).slides();
+    QCOMPARE(slides.size(), 1);
+    QCOMPARE(slides.first().pictures.size(), 1);
+    const PictureRecord& picture = slides.first().pictures.first();
+    QCOMPARE(picture.fileName, QString::fromUtf8(fileName)); // bytes not UTF-8 show as U+FFFD
+    const QSize wanted(qRound(shown.width() * 2540 / 96.0), qRound(shown.height() * 2540 / 96.0));
+    QVERIFY2(std::abs(picture.width - wanted.width()) <= 2 &&
+               std::abs(picture.height - wanted.height()) <= 2,
+             qPrintable(QStringLiteral("%1x%2, wants %3x%4")
+                          .arg(picture.width)
+                          .arg(picture.height)
+                          .arg(wanted.width())
+                          .arg(wanted.height())));
+
+    // And the office holds it upright: every quarter in its place.
+    const QString png = m_office.filePath(QStringLiteral("held.png"));
+    server.saveLastPresentationPicture(0, 0, png);
+    const QImage held(png);
+    QFile::remove(png);
+    QCOMPARE(held.size(), shown);
+    const QPoint centres[] = { { 16, 8 }, { 48, 8 }, { 16, 24 }, { 48, 24 } };
+    for (const QPoint centre : centres) {
+        const QRgb got = held.pixel(centre);
+        const QRgb want = quarterOf(centre);
+        const bool close = std::abs(qRed(got) - qRed(want)) < 40 &&
+                           std::abs(qGreen(got) - qGreen(want)) < 40 &&
+                           std::abs(qBlue(got) - qBlue(want)) < 40;
+        QVERIFY2(close,
+                 qPrintable(QStringLiteral("pixel %1,%2 is #%3, wants #%4")
+                              .arg(centre.x())
+                              .arg(centre.y())
+                              .arg(got & 0xffffff, 6, 16, QLatin1Char('0'))
+                              .arg(want & 0xffffff, 6, 16, QLatin1Char('0'))));
+    }
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+class QIODevice;
+
+// What a picture file's header says, read without decoding the picture.
+struct PictureHeader
+{
+    QSize pixels;          // as stored in the file
+    int bitsPerPixel = 32; // of the decoded picture
+    // The camera's Orientation tag: 1 upright, 2 to 8 how viewers turn and
+    // mirror the stored pixels to show them; 1 for files without it.
+    int orientation = 1;
+    // The resolution the file states (PNG and JPEG), 0 x 0 when none.
+    QSize dotsPerMeter;
+
+    // Turns a quarter: the picture shows with its sides swapped.
+    bool swapsSides() const { return orientation >= 5; }
+    // The pixel size as viewers show the picture.
+    QSize orientedPixels() const { return swapsSides() ? pixels.transposed() : pixels; }
+    // Memory the decoded picture takes.
+    qint64 decodedBytes() const;
+    // The picture's own size as viewers show it, in points: its pixels at the
+    // stated resolution, at 96 dots per inch when it states none.
+    QSizeF naturalSizePoints() const;
+};
+
+// The header of the file at `path` (a POSIX name need not be valid UTF-8), or
+// no value when it cannot be read as a picture.
+std::optional<PictureHeader> ReadPictureHeader(const QString& path);
+std::optional<PictureHeader> ReadPictureHeader(QIODevice& device);
+
+// Pictures past these limits would drive the application to gigabytes of
+// memory and minutes of work, and a run past its call time limit.
+inline constexpr qint64 MaxInsertPixels = 200'000'000;
+inline constexpr qint64 MaxInsertDecodedBytes = qint64(1) << 30;
+bool IsTooLargeToInsert(const PictureHeader& header);
+// "<name> is too large to insert (W × H pixels)."
+QString TooLargeText(const QString& fileName, const PictureHeader& header);
+
+// The picture turned as its Orientation tag says, as a file of its own: JPEG
+// (quality 95) for a JPEG, PNG for any other format. Empty when the file
+// cannot be decoded.
+QByteArray UprightPictureFile(const QString& path);
