@@ -187,6 +187,10 @@ void InsertionEngine::insertAll(Run& run)
         xPerSlide(run);
 
     restoreIdle(run);
+    // Let go of the office before "Done.": while the box shows, the user
+    // already sees the finished presentation, its views unlocked.
+    run.slide.reset();
+    run.application.reset();
     run.step(222, [&] {
         dialogs.message(
           QStringLiteral("Done."), QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
