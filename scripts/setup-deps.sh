@@ -11,7 +11,7 @@ packages=(
     fonts-liberation
     xvfb xauth x11-utils imagemagick
     appstream desktop-file-utils dpkg-dev file
-    g++-mingw-w64-x86-64-posix wine wine64
+    g++-mingw-w64-x86-64-posix wine wine64 ninja-build unzip
 )
 
 # Elsewhere nothing is installed for you: say what is needed, check the tools
