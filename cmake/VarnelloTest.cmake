@@ -4,7 +4,7 @@ set(VARNELLO_LSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp")
 cmake_path(NORMAL_PATH VARNELLO_LSAN_SUPPRESSIONS)
 
 # varnello_add_test(<name> LABEL <core|gui|office> SOURCES ... LIBS ...)
-# One Qt Test executable, registered with CTest, run offscreen.
+# One Qt Test executable, registered with CTest, run offscreen on Linux.
 function(varnello_add_test name)
     cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -16,8 +16,11 @@ function(varnello_add_test name)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        LABELS ${T_LABEL}
-        TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${VARNELLO_LSAN_SUPPRESSIONS}:print_suppressions=0")
+    set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+    # The static Qt for Windows has no offscreen platform (it needs FreeType):
+    # there the tests use the windows platform, under Wine on a private display.
+    if(NOT WIN32)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${VARNELLO_LSAN_SUPPRESSIONS}:print_suppressions=0")
+    endif()
 endfunction()

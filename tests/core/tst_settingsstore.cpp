@@ -3,9 +3,11 @@
 #include "core/scramble.h"
 #include "core/settingsstore.h"
 #include "platform/failure.h"
+#ifdef Q_OS_UNIX
 #include "unprivileged.h"
 
 #include <sys/stat.h>
+#endif
 
 class TestSettingsStore : public QObject
 {
@@ -87,6 +89,9 @@ private Q_SLOTS:
     // the file held before.
     void damagedOrLockedFile()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("file and folder modes are POSIX");
+#else
         QFETCH(QByteArray, contents);
         QFETCH(int, fileMode);
         QFETCH(int, folderMode);
@@ -136,6 +141,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(reading.readAll(), contents);
         }
+#endif
     }
 
     void scrambleBytes_data()

@@ -9,9 +9,11 @@
 #include "powerpoint/powerpoint1.h"
 #include "recordinghost.h"
 #include "testpictures.h"
+#ifdef Q_OS_UNIX
 #include "unprivileged.h"
 
 #include <sys/stat.h>
+#endif
 
 Q_DECLARE_METATYPE(PlacementMode)
 Q_DECLARE_METATYPE(FakeServer::Op)
@@ -365,6 +367,9 @@ void TestInsertionEngine::pathWithoutSeparator()
 // and never handed to the application; the run goes on with the next one.
 void TestInsertionEngine::unreadablePictureSaysSo()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("the read check is POSIX only");
+#else
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7755)));
@@ -394,6 +399,7 @@ void TestInsertionEngine::unreadablePictureSaysSo()
                            QStringLiteral("Done.") }));
     QCOMPARE(server.describeSlides(), QStringLiteral("readable"));
     QVERIFY(!server.calls.join(u'|').contains(locked));
+#endif
 }
 
 void TestInsertionEngine::appendedDuringRun_data()
