@@ -29,7 +29,11 @@ foreach(_file IN LISTS VARNELLO_SHIPPED_FILES VARNELLO_SAMPLE_FILES)
         DESTINATION "${VARNELLO_INSTALL_PROGRAM_DIR}/${_subfolder}")
 endforeach()
 
-if(NOT UNIX OR APPLE)
+if(WIN32)
+    include(WindowsPackage)
+    return()
+endif()
+if(APPLE)
     return()
 endif()
 
