@@ -192,7 +192,7 @@ public:
     }
     ~RunFolder()
     {
-        for (const wchar_t* name : { L"calls.txt", L"pid.txt" })
+        for (const wchar_t* name : { L"calls.txt", L"pid.txt", L"server.exe" })
             DeleteFileW((m_path + name).c_str());
         if (m_created)
             RemoveDirectoryW(m_path.c_str());
@@ -296,7 +296,16 @@ void acrossProcesses(FakeRegistration& registration, const RunFolder& folder)
 {
     const std::wstring log = folder.file(L"calls.txt");
     const std::wstring pidFile = folder.file(L"pid.txt");
-    const std::wstring server = L"\"" + folderOfThisProgram() + L"fakepowerpointserver.exe\"";
+    // A copy beside the log: COM takes command lines of MAX_PATH characters,
+    // which a deep build folder would use up.
+    const std::wstring copy = folder.file(L"server.exe");
+    check(
+      "server copied to the run folder",
+      CopyFileW((folderOfThisProgram() + L"fakepowerpointserver.exe").c_str(), copy.c_str(), FALSE)
+        ? L"yes"
+        : L"no",
+      L"yes");
+    const std::wstring server = L"\"" + copy + L"\"";
     const std::wstring rejected = systemText(RPC_E_CALL_REJECTED);
     const std::wstring cancelled = systemText(RPC_E_CALL_CANCELED);
     // Where the filter's giving up goes unheard (Wine), the call fails only
@@ -391,7 +400,8 @@ void acrossProcesses(FakeRegistration& registration, const RunFolder& folder)
                                          pidFile + L"\"" +
                                          (row.behaviour.empty() ? L"" : L" " + row.behaviour);
         check(std::string(row.name) + ": registered",
-              registration.setLocalServer(commandLine) ? L"yes" : L"no",
+              registration.setLocalServer(commandLine) && commandLine.size() < MAX_PATH ? L"yes"
+                                                                                        : L"no",
               L"yes");
         std::wstring reports;
         std::wstring end;
