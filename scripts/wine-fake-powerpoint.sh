@@ -15,16 +15,18 @@
 #
 #   wine-fake-powerpoint.sh register <prefix> <server.exe> <log> [server option...]
 #   wine-fake-powerpoint.sh unregister <prefix>
+#   wine-fake-powerpoint.sh stop <prefix> <pid-file>
 #
 # Paths are the host's and become Windows paths here, server options' values
 # too when they start with "/". Server options: --pid-file <file> (its process
 # id, written at start), --busy <when>, --refuse <when>, --busy-for <ms>,
 # --silent <when>, with <when> "start" or a member and the number of its call
 # ("Shapes.AddPicture:2"); fakepowerpointserver.cpp says what each does. A
-# silent server never ends by itself: end it by the id in its pid file, or
-# end the prefix's wineserver. Never use a prefix with a real PowerPoint.
-# Sourced, it defines fake_powerpoint_register and fake_powerpoint_unregister
-# (WINEPREFIX set by the caller) and runs nothing. Wine finds the prefix's
+# silent server never ends by itself: "stop" ends it by the (Windows) process
+# id in its pid file, as a user would in the Task Manager. Never use a prefix
+# with a real PowerPoint. Sourced, it defines fake_powerpoint_register,
+# fake_powerpoint_unregister and fake_powerpoint_stop (WINEPREFIX set by the
+# caller) and runs nothing. Wine finds the prefix's
 # wineserver under TMPDIR: call it with the TMPDIR the prefix runs with.
 # Keep that wineserver running for the whole session ("wineserver -p" before
 # the first Wine program, "wineserver -k" at the end, as
@@ -58,7 +60,7 @@ fake_powerpoint_register() {
     fi
     local existing
     existing="$(wine reg query 'HKCR\PowerPoint.Application\CLSID' /ve 2>/dev/null | tr -d '\r' |
-        sed -n 's/.*REG_SZ *//p')"
+        sed -n 's/.*REG_SZ *//p' || true)"
     if [ -n "$existing" ] && [ "${existing^^}" != "$fake_powerpoint_class" ]; then
         echo "fake PowerPoint: this prefix has another PowerPoint.Application; not replacing it" >&2
         return 1
@@ -73,9 +75,16 @@ fake_powerpoint_unregister() {
     wine reg delete "HKCR\\CLSID\\$fake_powerpoint_class" /f >/dev/null 2>&1 || true
 }
 
+# fake_powerpoint_stop <pid-file>
+fake_powerpoint_stop() {
+    local pid
+    pid="$(tr -dc '0-9' <"$1")"
+    [ -n "$pid" ] && wine taskkill /f /pid "$pid" >/dev/null
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     set -euo pipefail
-    usage="usage: $0 register <prefix> <server.exe> <log> [server option...] | unregister <prefix>"
+    usage="usage: $0 register <prefix> <server.exe> <log> [server option...] | unregister <prefix> | stop <prefix> <pid-file>"
     case "${1:-}" in
         register)
             [ "$#" -ge 4 ] || { echo "$usage" >&2; exit 2; }
@@ -87,6 +96,11 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
             [ "$#" -eq 2 ] || { echo "$usage" >&2; exit 2; }
             export WINEPREFIX="$2"
             fake_powerpoint_unregister
+            ;;
+        stop)
+            [ "$#" -eq 3 ] || { echo "$usage" >&2; exit 2; }
+            export WINEPREFIX="$2"
+            fake_powerpoint_stop "$3"
             ;;
         *)
             echo "$usage" >&2
