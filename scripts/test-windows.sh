@@ -60,11 +60,18 @@ export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko prompts, no desktop menu entries; no display is needed.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
+# The prefix, then one wineserver for the whole run: a program started
+# while the prefix's services shut down after the one before it cannot
+# start COM's service.
+wineboot -i >/dev/null 2>&1
+wineserver -w
+wineserver -p
 
 status=0
 passed=0
 failed=0
-for test in tests/powerpoint/com/tst_com tests/platform/win32/tst_win32files; do
+for test in tests/powerpoint/com/tst_com tests/powerpoint/com/tst_comlocalserver \
+    tests/platform/win32/tst_win32files; do
     echo "-- $test"
     result=0
     timeout 300 wine "$build/$test.exe" >"$prefix/output" || result=$?
@@ -86,5 +93,35 @@ for test in tests/powerpoint/com/tst_com tests/platform/win32/tst_win32files; do
         failed=$((failed + 1))
     fi
 done
+# The fake PowerPoint registered from outside, as the end-to-end run of the
+# program registers it: ten pictures through COM across processes, and the
+# calls in the server's log.
+echo "-- fake PowerPoint registered by scripts/wine-fake-powerpoint.sh"
+# shellcheck source=wine-fake-powerpoint.sh
+source "$top/scripts/wine-fake-powerpoint.sh"
+fake_log="$work/calls.txt"
+result=0
+: >"$prefix/output"
+fake_powerpoint_register "$build/tests/powerpoint/com/fakepowerpointserver.exe" "$fake_log" &&
+    timeout 120 wine "$build/tests/powerpoint/com/tst_comlocalserver.exe" \
+        --registered "$(winepath -w "$fake_log")" >"$prefix/output" || result=$?
+fake_powerpoint_unregister
+cat "$prefix/output"
+if wine reg query 'HKCR\PowerPoint.Application' >/dev/null 2>&1; then
+    echo "PowerPoint.Application is still registered after unregister." >&2
+    result=1
+fi
+counts="$(tr -d '\r' <"$prefix/output" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' | tail -n 1)"
+if [ -n "$counts" ]; then
+    passed=$((passed + ${counts% *}))
+    failed=$((failed + ${counts#* }))
+elif [ "$result" -ne 0 ]; then
+    failed=$((failed + 1))
+fi
+if [ "$result" -ne 0 ]; then
+    status=1
+fi
+rm -f "$fake_log"
+
 echo "Windows: $passed passed, $failed failed"
 exit "$status"

@@ -3,7 +3,7 @@
 #include <objbase.h>
 #include <windows.h>
 
-ComMessageFilter::ComMessageFilter()
+ComMessageFilter::ComMessageFilter(DWORD timeLimitMs) : m_timeLimit(timeLimitMs)
 {
     // Fails outside a single-threaded apartment, where COM has no filters and
     // calls simply wait.
@@ -52,7 +52,7 @@ DWORD STDMETHODCALLTYPE ComMessageFilter::HandleInComingCall(DWORD, HTASK, DWORD
 DWORD STDMETHODCALLTYPE ComMessageFilter::RetryRejectedCall(HTASK, DWORD elapsed, DWORD rejectType)
 {
     // PowerPoint answers "retry later" while it starts or shows a dialog.
-    if (rejectType == SERVERCALL_RETRYLATER && elapsed < callTimeLimit)
+    if (rejectType == SERVERCALL_RETRYLATER && elapsed < m_timeLimit)
         return retryDelay;
     return static_cast<DWORD>(-1);
 }
@@ -60,7 +60,7 @@ DWORD STDMETHODCALLTYPE ComMessageFilter::RetryRejectedCall(HTASK, DWORD elapsed
 DWORD STDMETHODCALLTYPE ComMessageFilter::MessagePending(HTASK, DWORD elapsed, DWORD)
 {
     // Let the window repaint while the call waits, up to the limit.
-    return elapsed < callTimeLimit ? PENDINGMSG_WAITDEFPROCESS : PENDINGMSG_CANCELCALL;
+    return elapsed < m_timeLimit ? PENDINGMSG_WAITDEFPROCESS : PENDINGMSG_CANCELCALL;
 }
 
 ComMessageFilter::Alarm::Alarm(UINT periodMs) : m_timer(SetTimer(nullptr, 0, periodMs, nullptr)) {}

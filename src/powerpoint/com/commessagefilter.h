@@ -11,7 +11,8 @@
 
 // The thread's answer to a busy or silent server while a call waits: a call
 // the server rejects as busy is retried, and a call that gets no answer is
-// given up, both after callTimeLimit. A given-up call fails with
+// given up, both after a time limit (callTimeLimit unless the owner gives
+// another, as tests do to keep short). A given-up call fails with
 // RPC_E_CALL_REJECTED or RPC_E_CALL_CANCELED, which ComError counts as lost.
 // Installed for the thread while the object lives; the previous filter comes
 // back when it ends.
@@ -39,7 +40,7 @@ public:
         UINT_PTR m_timer;
     };
 
-    ComMessageFilter();
+    explicit ComMessageFilter(DWORD timeLimitMs = callTimeLimit);
     virtual ~ComMessageFilter();
     ComMessageFilter(const ComMessageFilter&) = delete;
     ComMessageFilter& operator=(const ComMessageFilter&) = delete;
@@ -59,6 +60,7 @@ public:
     DWORD STDMETHODCALLTYPE MessagePending(HTASK callee, DWORD elapsed, DWORD pendingType) override;
 
 private:
+    DWORD m_timeLimit;
     IMessageFilter* m_previous = nullptr;
     bool m_installed = false;
 };

@@ -20,7 +20,10 @@ CLSID classOf(const std::wstring& progId)
 
 } // namespace
 
-ComServer::ComServer(std::wstring progId) : m_progId(std::move(progId)) {}
+ComServer::ComServer(std::wstring progId, DWORD callTimeLimitMs)
+  : m_filter(callTimeLimitMs), m_progId(std::move(progId))
+{
+}
 
 ComApplication ComServer::create() const
 {

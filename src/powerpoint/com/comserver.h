@@ -8,11 +8,13 @@
 
 // The automation server registered under a ProgID ("PowerPoint.Application").
 // Constructed once on the user-interface thread, which it joins to COM and
-// gives a message filter for busy or silent servers.
+// gives a message filter for busy or silent servers, which gives a call up
+// after callTimeLimitMs.
 class ComServer
 {
 public:
-    explicit ComServer(std::wstring progId);
+    explicit ComServer(std::wstring progId,
+                       DWORD callTimeLimitMs = ComMessageFilter::callTimeLimit);
 
     // CLSIDFromProgID + CoCreateInstance: PowerPoint starts if it must.
     ComApplication create() const;

@@ -56,6 +56,8 @@ int FakePowerPoint::liveObjects()
 void FakePowerPoint::record(const std::wstring& entry)
 {
     m_log.push_back(entry);
+    if (recorded)
+        recorded(entry);
 }
 
 HRESULT FakePowerPoint::plannedFailure(const std::wstring& member, std::wstring& description)

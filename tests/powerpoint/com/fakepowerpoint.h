@@ -2,6 +2,7 @@
 
 #include <oaidl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     float slideHeight = 540;
     // Non-zero: creating an instance fails with this HRESULT.
     HRESULT creationFailure = S_OK;
+    // Told of each log entry as it is recorded, before the call acts (the
+    // out-of-process server writes them to its file there).
+    std::function<void(const std::wstring& entry)> recorded;
 
     // The n-th call (1-based; 0 for every call) of a member, named with its
     // object as in the object model ("Shapes.AddPicture"), fails with `result`. With a description

@@ -7,6 +7,7 @@
 #include "fakeclassfactory.h"
 #include "fakeobject.h"
 #include "fakepowerpoint.h"
+#include "fakeregistration.h"
 #include "insertiondriver.h"
 #include "plaintest.h"
 
@@ -58,59 +59,6 @@ std::wstring systemText(HRESULT result)
         --length;
     return length ? std::wstring(buffer, length) : L"Automation error " + hex(result);
 }
-
-// The fake's ProgID entry; removed when it ends, so a failed run leaves
-// nothing behind either. Windows reads the current user's classes first;
-// Wine reads only the machine's (in its private prefix), so the entry goes
-// there when the user's is not seen.
-class ProgIdRegistration
-{
-public:
-    ProgIdRegistration() { add(); }
-    ~ProgIdRegistration() { remove(); }
-    ProgIdRegistration(const ProgIdRegistration&) = delete;
-    ProgIdRegistration& operator=(const ProgIdRegistration&) = delete;
-
-    bool add()
-    {
-        CLSID found;
-        if (write(HKEY_CURRENT_USER, userKey) && SUCCEEDED(CLSIDFromProgID(progId, &found)))
-            return true;
-        RegDeleteTreeW(HKEY_CURRENT_USER, userKey);
-        m_machineWide = write(HKEY_CLASSES_ROOT, progId);
-        return m_machineWide && SUCCEEDED(CLSIDFromProgID(progId, &found));
-    }
-    void remove()
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, userKey);
-        if (m_machineWide)
-            RegDeleteTreeW(HKEY_CLASSES_ROOT, progId);
-        m_machineWide = false;
-    }
-
-private:
-    static constexpr const wchar_t* userKey = L"Software\\Classes\\PowerPoint.Application";
-
-    static bool write(HKEY root, const wchar_t* path)
-    {
-        HKEY key = nullptr;
-        const std::wstring classKey = std::wstring(path) + L"\\CLSID";
-        if (RegCreateKeyExW(
-              root, classKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
-            return false;
-        const LONG written = RegSetValueExW(key,
-                                            nullptr,
-                                            0,
-                                            REG_SZ,
-                                            reinterpret_cast<const BYTE*>(fakeClassText),
-                                            sizeof fakeClassText);
-        RegCloseKey(key);
-        return written == ERROR_SUCCESS;
-    }
-
-    bool m_machineWide = false;
-};
 
 // Fake objects still referenced by anyone; every case must end with none.
 void checkReleased(const std::string& name)
@@ -326,7 +274,7 @@ void failingCalls(FakeClassFactory& factory)
     }
 }
 
-void failingCreation(FakeClassFactory& factory, ProgIdRegistration& registration)
+void failingCreation(FakeClassFactory& factory, FakeRegistration& registration)
 {
     struct Row
     {
@@ -639,7 +587,7 @@ int main()
     }
     {
         FakeClassFactory factory;
-        ProgIdRegistration registration;
+        FakeRegistration registration(progId, fakeClassText);
         check("fake class id under PowerPoint.Application",
               registration.add() ? L"yes" : L"no",
               L"yes");
