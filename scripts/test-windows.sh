@@ -1,98 +1,80 @@
 #!/usr/bin/env bash
-# The Windows side, tested on Linux: cross-builds the plain C++ Windows parts
-# (the COM core, the Win32 file-system calls) and their tests with mingw-w64
-# and runs the tests under Wine, headless, in a private Wine prefix that is
-# removed afterwards. Exits non-zero when anything fails.
+# The Windows program, tested on Linux: builds Qt for Windows (once, cached
+# outside the checkout), cross-builds the whole project with its tests and
+# the zip a Windows user unpacks, runs the tests under Wine in a private
+# prefix on a private Xvfb display, then the zip end to end against a fake
+# PowerPoint. Everything it starts ends with it. Exits non-zero when anything
+# fails.
 #   VARNELLO_WINDOWS_BUILD_DIR  build folder (default: build-windows)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VARNELLO_WINDOWS_BUILD_DIR:-$top/build-windows}"
+started=$(date +%s)
 
-# mingw-w64 and Wine are on the project's package list with everything else.
+# mingw-w64, Wine and Xvfb are on the project's package list with everything else.
 "$top/scripts/setup-deps.sh"
-for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
+for tool in x86_64-w64-mingw32-g++-posix wine wineserver Xvfb ninja unzip; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$tool is missing: scripts/setup-deps.sh must install g++-mingw-w64-x86-64-posix wine wine64." >&2
+        echo "$tool is missing: scripts/setup-deps.sh must install it." >&2
         exit 1
     fi
 done
 
-echo "== Cross-building the Windows parts and their tests (mingw-w64)"
-cmake -S "$top/tests/windows" -B "$build" \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j2
+echo "== Qt for Windows"
+qt="$("$top/scripts/build-qt-windows.sh" | tail -n 1)"
+qt_package="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
 
-# No Qt for mingw-w64 here: the Windows-only Qt files (the adapters and the
-# places that choose them) get a syntax check against the host's Qt headers,
-# which take the Windows branches under this compiler.
-echo "== Syntax check of the Windows-only Qt files"
-qt="$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)"
-qt_files=(src/powerpoint/com/powerpointapplication.cpp src/powerpoint/com/powerpointserver.cpp
-    src/platform/windowsfilesystem.cpp src/platform/readablefile_windows.cpp)
-while IFS= read -r file; do
-    qt_files+=("$file")
-done < <(cd "$top" && grep -rl --include='*.cpp' 'Q_OS_WIN' src | sort)
-for file in "${qt_files[@]}"; do
-    x86_64-w64-mingw32-g++-posix -fsyntax-only -std=c++17 -Werror -Wall -Wextra -Wshadow \
-        -Wnon-virtual-dtor -Wold-style-cast -Wpedantic -Wno-attributes \
-        -DNOMINMAX -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
-        -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" \
-        -I"$top/src" -I"$top/$(dirname "$file")" "$top/$file"
-done
-echo "${#qt_files[@]} files checked"
+echo "== Cross-building the program, its tests and the zip ($(($(date +%s) - started)) s)"
+"$qt/bin/qt-cmake" -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" \
+    -DVARNELLO_WERROR=ON -DVARNELLO_BUILD_BENCH=OFF \
+    -DVARNELLO_QT_SOURCE="Debian's qt6-base $qt_package source package" >/dev/null
+cmake --build "$build"
+rm -f "$build"/Varnello-*-win64.zip
+(cd "$build" && cpack -G ZIP >/dev/null)
+zip="$(ls "$build"/Varnello-*-win64.zip)"
+echo "$zip"
 
-echo "== Running the tests under Wine"
 work="$(mktemp -d "${TMPDIR:-/tmp}/varnello-wine.XXXXXX")"
 prefix="$work/prefix"
 mkdir -p "$prefix" "$work/tmp"
+xvfb_pid=""
 cleanup() {
     # Only the wineserver of our own prefix, and what runs under it.
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+echo "== The tests under Wine ($(($(date +%s) - started)) s)"
+# The window tests need a display: a private one, numbered by Xvfb itself.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display_number <&"$display_fd" || {
+    echo "Xvfb did not start" >&2
+    exit 1
+}
 # Wine keeps its server socket folder under TMPDIR: a private one goes with
-# the prefix.
-export TMPDIR="$work/tmp"
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko prompts, no desktop menu entries; no display is needed.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
-# The prefix, then one wineserver for the whole run: a program started
-# while the prefix's services shut down after the one before it cannot
-# start COM's service.
+# the prefix. No Mono or Gecko prompts, no desktop menu entries.
+export TMPDIR="$work/tmp" WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY=":$display_number"
+unset WAYLAND_DISPLAY
+# The prefix, then one wineserver for the whole run: a program started while
+# the prefix's services shut down after the one before it cannot start COM's
+# service.
 wineboot -i >/dev/null 2>&1
 wineserver -w
 wineserver -p
 
 status=0
-passed=0
-failed=0
-for test in tests/powerpoint/com/tst_com tests/powerpoint/com/tst_comlocalserver \
-    tests/platform/win32/tst_win32files; do
-    echo "-- $test"
-    result=0
-    timeout 300 wine "$build/$test.exe" >"$prefix/output" || result=$?
-    cat "$prefix/output"
-    if [ "$result" -eq 77 ]; then
-        echo "$test refused to run: this prefix must not register PowerPoint.Application." >&2
-    elif [ "$result" -eq 124 ]; then
-        echo "$test did not finish within 300 s under Wine." >&2
-    fi
-    if [ "$result" -ne 0 ]; then
-        status=1
-    fi
-    # Each program ends with "N passed, N failed".
-    counts="$(tr -d '\r' <"$prefix/output" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' | tail -n 1)"
-    if [ -n "$counts" ]; then
-        passed=$((passed + ${counts% *}))
-        failed=$((failed + ${counts#* }))
-    elif [ "$result" -ne 0 ]; then
-        failed=$((failed + 1))
-    fi
-done
+ctest --test-dir "$build" --output-on-failure --timeout 300 || status=1
+
 # The fake PowerPoint registered from outside, as the end-to-end run of the
 # program registers it: ten pictures through COM across processes, and the
 # calls in the server's log.
@@ -100,28 +82,22 @@ echo "-- fake PowerPoint registered by scripts/wine-fake-powerpoint.sh"
 # shellcheck source=wine-fake-powerpoint.sh
 source "$top/scripts/wine-fake-powerpoint.sh"
 fake_log="$work/calls.txt"
-result=0
-: >"$prefix/output"
 fake_powerpoint_register "$build/tests/powerpoint/com/fakepowerpointserver.exe" "$fake_log" &&
     timeout 120 wine "$build/tests/powerpoint/com/tst_comlocalserver.exe" \
-        --registered "$(winepath -w "$fake_log")" >"$prefix/output" || result=$?
+        --registered "$(winepath -w "$fake_log")" || status=1
 fake_powerpoint_unregister
-cat "$prefix/output"
 if wine reg query 'HKCR\PowerPoint.Application' >/dev/null 2>&1; then
     echo "PowerPoint.Application is still registered after unregister." >&2
-    result=1
-fi
-counts="$(tr -d '\r' <"$prefix/output" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' | tail -n 1)"
-if [ -n "$counts" ]; then
-    passed=$((passed + ${counts% *}))
-    failed=$((failed + ${counts#* }))
-elif [ "$result" -ne 0 ]; then
-    failed=$((failed + 1))
-fi
-if [ "$result" -ne 0 ]; then
     status=1
 fi
 rm -f "$fake_log"
+wineserver -k
+wineserver -w
 
-echo "Windows: $passed passed, $failed failed"
+echo "== The zip end to end under Wine ($(($(date +%s) - started)) s)"
+"$top/tests/windows/endtoend/endtoend.sh" "$zip" "$build/tests/windows/endtoend/guidriver.exe" \
+    "$build/tests/powerpoint/com/fakepowerpointserver.exe" "$top/scripts/wine-fake-powerpoint.sh" \
+    "$build/windows-window.png" || status=1
+
+echo "Windows: done in $(($(date +%s) - started)) s, $([ "$status" -eq 0 ] && echo passed || echo FAILED)"
 exit "$status"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The test's fake PowerPoint (fakepowerpointserver.exe, built by the
-# tests/windows cross project) registered in a Wine prefix as
+# The test's fake PowerPoint (fakepowerpointserver.exe, built in the Windows
+# tree) registered in a Wine prefix as
 # "PowerPoint.Application", an out-of-process server COM starts on demand
 # (LocalServer32), so the Windows program can be run against it under Wine.
 # The server appends every call it gets to a log file, one per line (UTF-8,

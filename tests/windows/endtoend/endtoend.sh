@@ -39,13 +39,16 @@ read -r -t 20 display_number <&"$display_fd" || {
 }
 export DISPLAY=":$display_number"
 
-wineboot --init >/dev/null 2>&1
+# The prefix, then one wineserver for the whole run, so COM's service is
+# there for every program started in it.
+wineboot -i >/dev/null 2>&1
 wineserver -w
-# Windows-like sans fonts in place of Wine's own: Arial and the dialog font
-# metrics of a Windows desktop.
+wineserver -p
+# Windows-like sans fonts: Liberation Sans has Arial's metrics, and stands in
+# for the dialog fonts of a Windows desktop.
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-cp /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$fonts/" 2>/dev/null || true
+cp /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$fonts/"
 for face in Arial Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "Liberation Sans" /f >/dev/null 2>&1
 done
@@ -54,7 +57,9 @@ unzip -q "$zip" -d "$work/app"
 program="$(find "$work/app" -name varnello.exe | head -n 1)"
 folder="$(dirname "$program")"
 calls="$work/calls.txt"
-"$register" register "$server" "$calls"
+# shellcheck source=../../../scripts/wine-fake-powerpoint.sh
+source "$register"
+fake_powerpoint_register "$server" "$calls"
 
 driver() { wine "$driver" "$@" 2>&1 | tr -d '\r'; }
 failures=0
@@ -73,6 +78,7 @@ check() { # <what> <expected> <actual>
 option2=(131 299)
 option3=(131 322)
 start=(268 362)
+load_samples=(400 231)
 
 start_program() {
     rm -f "$calls"
@@ -84,6 +90,14 @@ end_program() {
     driver close 20 >/dev/null || echo "the program did not end on close" >&2
     wait "$program_pid" || true
 }
+# "Load Sample/Example Files", and No to opening the samples' folder.
+load_samples() {
+    driver click "${load_samples[@]}"
+    check "the question after loading the samples" \
+        "Would you like this software to open the folder where these sample files are stored (so that you can view them before working with them)?" \
+        "$(box_text)"
+    driver escape
+}
 box_text() { # the box's text line(s), without Qt's dashed frame and buttons
     driver box 120 | sed -n '4,/^-----/p' | sed '$d'
 }
@@ -94,21 +108,92 @@ while IFS= read -r file; do
     samples+=("$(windows_path "$file")")
 done < <(find "$folder/Samples" -type f | sort)
 
-expected_calls() { # <per slide> <pictures...>
-    local per_slide="$1"
+# The calls Varnello makes for pictures placed <per slide> to a slide, in the
+# fake's log form: the application shown, then for each new slide the slide
+# added at the front and selected, and each picture added to the selection's
+# slide at its own size, cascading on a slide, and selected.
+expected_calls() { # <per slide> <Windows paths...>
+    local per_slide="$1" index=0 file
     shift
-    # Filled in from the fake's log format below.
-    printf '%s\n' "$@"
+    printf '%s\n' "Application.Presentations" "Presentations.add()" "Application.Visible = -1"
+    for file in "$@"; do
+        local place=$((index % per_slide))
+        if [ "$place" -eq 0 ]; then
+            printf '%s\n' "Application.ActivePresentation" "Presentation.Slides" \
+                "Slides.Add(Index:=1, Layout:=12)" "Slide.Select()"
+        fi
+        printf '%s\n' "Application.ActiveWindow" "DocumentWindow.Selection" "Selection.SlideRange" \
+            "SlideRange.Shapes" \
+            "Shapes.AddPicture(FileName:=\"$file\", LinkToFile:=0, SaveWithDocument:=-1, Left:=$((place * 20))!, Top:=$((place * 10))!, Width:=-1!, Height:=-1!)" \
+            "Shape.Select(Replace:=-1)"
+        index=$((index + 1))
+    done
+}
+run_and_check() { # <name> <per slide> <pictures...>: the calls of the run just made
+    local name="$1" per_slide="$2"
+    shift 2
+    check "$name: the calls" "$(expected_calls "$per_slide" "$@")" "$(tr -d '\r' <"$calls")"
 }
 
-echo "== End to end: 1 picture per slide, ${#samples[@]} samples"
+echo "== End to end: 1 picture per slide, the ${#samples[@]} samples"
 start_program
+load_samples
 import -window root "$screenshot"
 driver click "${option2[@]}"
 driver click "${start[@]}"
-check '"Done." after one per slide' "Done." "$(box_text)"
+check "one per slide: the last box" "Done." "$(box_text)"
 driver enter
 end_program
-cat "$calls"
+run_and_check "one per slide" 1 "${samples[@]}"
 
+echo "== End to end: X = 3"
+start_program
+load_samples
+driver click "${option3[@]}"
+driver click "${start[@]}"
+driver answer 3
+check "X = 3: the last box" "Done." "$(box_text)"
+driver enter
+end_program
+run_and_check "X = 3" 3 "${samples[@]}"
+
+echo "== End to end: a picture gone before the run"
+start_program
+load_samples
+missing="$(find "$folder/Samples" -type f | sort | sed -n 3p)"
+mv "$missing" "$work/"
+driver click "${option2[@]}"
+driver click "${start[@]}"
+report="$(box_text)"
+case "$report" in
+    *"$(basename "$missing")"*) echo "ok   the missing picture is reported: $report" ;;
+    *)
+        echo "FAIL no report of the missing picture: $report"
+        failures=$((failures + 1))
+        ;;
+esac
+driver enter
+check "missing picture: the last box" "Done." "$(box_text)"
+driver enter
+end_program
+mv "$work/$(basename "$missing")" "$folder/Samples/"
+run_and_check "missing picture" 1 "${samples[@]:0:2}" "${samples[@]:3}"
+
+echo "== The settings in Wine's registry"
+settings="$(wine reg query 'HKCU\Software\VB and VBA Program Settings\Kelmaro\Varnello' /s 2>&1 | tr -d '\r')"
+echo "$settings"
+case "$settings" in
+    *Snapshot*REG_SZ*) echo "ok   the sample snapshot is stored" ;;
+    *)
+        echo "FAIL no sample snapshot in the registry"
+        failures=$((failures + 1))
+        ;;
+esac
+if printf '%s' "$settings" | grep -q 'Samples'; then
+    echo "FAIL the snapshot is stored in the clear"
+    failures=$((failures + 1))
+fi
+
+fake_powerpoint_unregister
+echo "End to end: $failures failed"
 exit "$failures"

@@ -10,6 +10,7 @@
 //   guidriver box <seconds>           waits for a box, prints its title and text
 //   guidriver answer <text>           types text into the box and presses Enter
 //   guidriver enter                   presses Enter in the box
+//   guidriver escape                  presses Escape in the box (No, Cancel)
 //   guidriver close <seconds>         closes the main window, waits for the exit
 
 #include <windows.h>
@@ -256,6 +257,12 @@ int main(int argc, char** argv)
         pressKey(VK_RETURN);
         return 0;
     }
+    if (command == "escape" && argc == 2) {
+        if (!foregroundBox(10))
+            return fail("no box to answer");
+        pressKey(VK_ESCAPE);
+        return 0;
+    }
     if (command == "close" && argc == 3) {
         HWND main = mainWindow();
         if (!main)
@@ -272,5 +279,5 @@ int main(int argc, char** argv)
             return fail("the program did not end");
         return 0;
     }
-    return fail("usage: window|click|box|answer|enter|close (see the source)");
+    return fail("usage: window|click|box|answer|enter|escape|close (see the source)");
 }
