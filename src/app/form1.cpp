@@ -62,7 +62,7 @@ Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_ser
     if (!m_services.fileSystem)
         m_services.fileSystem = &nativeFileSystem();
     if (!m_services.server) {
-        m_defaultServer = makeDefaultServer();
+        m_defaultServer = makeDefaultServer(m_services.programFolder);
         m_services.server = m_defaultServer.get();
     }
     setObjectName(QStringLiteral("Form1"));
@@ -255,6 +255,11 @@ void Form1::Form_Load()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void Form1::FinishStartUp()
+{
+    ::CheckPowerPointLoads(*m_services.server, dialogs(), m_services.endProgram);
 }
 
 void Form1::ApplySkin()

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,5 +36,7 @@ int main(int argc, char* argv[])
     dialogs.setOwner(&window);
     window.Form_Load();
     window.show();
+    // At the first turn of the event loop, once the window is on its way.
+    QTimer::singleShot(0, &window, &Form1::FinishStartUp);
     return application.exec();
 }
