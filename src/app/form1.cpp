@@ -17,6 +17,7 @@
 #include "app/form1insertionhost.h"
 #include "app/listreorderview.h"
 #include "app/picturelistview.h"
+#include "app/programicon.h"
 #include "app/progressbar.h"
 #include "app/wrappingpushbutton.h"
 #include "core/applicationtitle.h"
@@ -244,7 +245,7 @@ void Form1::Form_Load()
     });
     guard.run(126, [&] {
         setWindowTitle(ProductName);
-        setWindowIcon(QIcon(QStringLiteral(":/varnello/icon.png")));
+        setWindowIcon(ProgramIcon());
         SetApplicationTitle();
     });
     guard.run(128, [&] { m_list->setHeaderText(QStringLiteral("Images")); });

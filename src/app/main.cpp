@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/form1.h"
+#include "app/programicon.h"
 #include "app/qtdialogs.h"
 #include "core/settingsstore.h"
 
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Varnello"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kelmaro.Varnello"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnello/icon.png")));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QtDialogs dialogs;
     SettingsStore settings;
