@@ -8,9 +8,23 @@
 #include "app/qtdialogs.h"
 #include "core/settingsstore.h"
 
+#if VARNELLO_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#include <thread>
+#endif
+
 int main(int argc, char* argv[])
 {
+#if VARNELLO_FONTCONFIG
+    // The window's first text needs the font configuration, whose reading
+    // takes about as long as the connection to the display: read it meanwhile.
+    // Qt then finds it read.
+    std::thread fontConfiguration([] { FcInit(); });
+#endif
     QApplication application(argc, argv);
+#if VARNELLO_FONTCONFIG
+    fontConfiguration.join();
+#endif
     QApplication::setApplicationName(QStringLiteral("Varnello"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kelmaro.Varnello"));
