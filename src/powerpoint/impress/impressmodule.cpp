@@ -7,12 +7,15 @@
 
 #include <QtGlobal>
 
+#include <type_traits>
+
+// Exported under MakeServerSymbol.
 extern "C" Q_DECL_EXPORT Automation::Server* varnello_make_server()
 {
-    static_assert(sizeof(MakeServerSymbol) == sizeof("varnello_make_server"));
     try {
         return new ImpressServer();
     } catch (...) {
         return nullptr;
     }
 }
+static_assert(std::is_same_v<decltype(&varnello_make_server), MakeServerFunction>);
