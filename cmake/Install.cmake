@@ -2,6 +2,7 @@
 #
 #   <prefix>/lib/varnello/            the program folder: the program and the
 #       varnello                      files it finds beside itself
+#       libvarnello-impress.so        the office backend, loaded when needed
 #       HAND-M.CUR  drag.ico  x/o.cjs  Samples/
 #   <prefix>/bin/varnello             link to ../lib/varnello/varnello
 #   <prefix>/share/applications/      the menu entry
@@ -23,6 +24,9 @@ else()
 endif()
 
 install(TARGETS varnello RUNTIME DESTINATION ${VARNELLO_INSTALL_PROGRAM_DIR})
+if(TARGET varnello_impress_module)
+    install(TARGETS varnello_impress_module LIBRARY DESTINATION ${VARNELLO_INSTALL_PROGRAM_DIR})
+endif()
 foreach(_file IN LISTS VARNELLO_SHIPPED_FILES VARNELLO_SAMPLE_FILES)
     get_filename_component(_subfolder "${_file}" DIRECTORY)
     install(FILES "${VARNELLO_RESOURCES_DIR}/${_file}"

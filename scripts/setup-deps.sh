@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config clang-format
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-image-formats-plugins
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev
+    qt6-image-formats-plugins
     libreoffice-impress libreoffice-dev python3-uno
     fonts-liberation
     xvfb xauth x11-utils imagemagick

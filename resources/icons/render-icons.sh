@@ -13,3 +13,6 @@ done
 # The .ico keeps the sizes Windows asks for most; 256 is stored as PNG.
 convert varnello-16.png varnello-32.png varnello-48.png \
     varnello-64.png varnello-256.png varnello.ico
+# The window's icon as raw 8-bit RGBA pixels: the program shows it without
+# decoding a picture file at start-up.
+convert varnello-64.png -depth 8 rgba:varnello-64.rgba

@@ -1,6 +1,7 @@
 #include "cursorfile.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -14,13 +15,9 @@ struct CursorHeader
     QSize size;
 };
 
-std::optional<CursorHeader> readCursorHeader(const QString& path)
+std::optional<CursorHeader> readCursorHeader(const QByteArray& head)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     // Header (reserved, type, count), then the first directory entry.
-    const QByteArray head = file.read(6 + 16);
     if (head.size() < 6 + 16)
         return std::nullopt;
     const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
@@ -37,14 +34,75 @@ std::optional<CursorHeader> readCursorHeader(const QString& path)
     return header;
 }
 
+// The first image of an .ico or .cur file when it is an uncompressed 32-bit
+// bitmap with alpha, the form these files usually take; read here, because
+// asking Qt's image plugins for the format costs the start-up more than the
+// reading. Other forms (PNG images, fewer bits, no alpha) give no value.
+std::optional<QImage> readBitmapImage(const QByteArray& data)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype size = data.size();
+    if (size < 6 + 16 || qFromLittleEndian<quint16>(bytes) != 0 ||
+        qFromLittleEndian<quint16>(bytes + 4) == 0)
+        return std::nullopt;
+    const quint32 offset = qFromLittleEndian<quint32>(bytes + 6 + 12);
+    if (offset > quint32(size) || size - offset < 40)
+        return std::nullopt;
+    // BITMAPINFOHEADER; the height counts the colour rows and the mask rows.
+    const uchar* info = bytes + offset;
+    const quint32 headerSize = qFromLittleEndian<quint32>(info);
+    const qint32 width = qFromLittleEndian<qint32>(info + 4);
+    const qint32 doubleHeight = qFromLittleEndian<qint32>(info + 8);
+    const quint16 bitCount = qFromLittleEndian<quint16>(info + 14);
+    const quint32 compression = qFromLittleEndian<quint32>(info + 16);
+    if (headerSize < 40 || bitCount != 32 || compression != 0 || width <= 0 || width > 256 ||
+        doubleHeight <= 0 || doubleHeight % 2 != 0 || doubleHeight > 512)
+        return std::nullopt;
+    const int height = doubleHeight / 2;
+    const qsizetype rowBytes = qsizetype(width) * 4;
+    // The mask follows the colour rows; it must be there, even if unused.
+    const qsizetype maskRowBytes = (qsizetype(width) + 31) / 32 * 4;
+    const qsizetype pixels = qsizetype(offset) + headerSize;
+    if (headerSize > quint32(size) - offset || size - pixels < (rowBytes + maskRowBytes) * height)
+        return std::nullopt;
+
+    // Rows run bottom up; each pixel is blue, green, red, alpha.
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return std::nullopt;
+    bool anyAlpha = false;
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = bytes + pixels + (height - 1 - y) * rowBytes;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uchar* pixel = row + x * 4;
+            line[x] = qRgba(pixel[2], pixel[1], pixel[0], pixel[3]);
+            anyAlpha = anyAlpha || pixel[3] != 0;
+        }
+    }
+    // Without any alpha the mask says which pixels show: left to Qt's reader.
+    if (!anyAlpha)
+        return std::nullopt;
+    return image;
+}
+
 } // namespace
 
 std::optional<QCursor> LoadCursorFile(const QString& path)
 {
-    const QPixmap picture(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.readAll();
+    file.close();
+    QPixmap picture;
+    if (const std::optional<QImage> image = readBitmapImage(data))
+        picture = QPixmap::fromImage(*image);
+    else
+        picture.load(path);
     if (picture.isNull())
         return std::nullopt;
-    const std::optional<CursorHeader> header = readCursorHeader(path);
+    const std::optional<CursorHeader> header = readCursorHeader(data);
     if (!header)
         return QCursor(picture);
     // The reader may have picked another image of the file than the first:

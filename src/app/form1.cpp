@@ -17,6 +17,7 @@
 #include "app/form1insertionhost.h"
 #include "app/listreorderview.h"
 #include "app/picturelistview.h"
+#include "app/programicon.h"
 #include "app/progressbar.h"
 #include "app/wrappingpushbutton.h"
 #include "core/applicationtitle.h"
@@ -62,7 +63,7 @@ Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_ser
     if (!m_services.fileSystem)
         m_services.fileSystem = &nativeFileSystem();
     if (!m_services.server) {
-        m_defaultServer = makeDefaultServer();
+        m_defaultServer = makeDefaultServer(m_services.programFolder);
         m_services.server = m_defaultServer.get();
     }
     setObjectName(QStringLiteral("Form1"));
@@ -244,7 +245,7 @@ void Form1::Form_Load()
     });
     guard.run(126, [&] {
         setWindowTitle(ProductName);
-        setWindowIcon(QIcon(QStringLiteral(":/varnello/icon.png")));
+        setWindowIcon(ProgramIcon());
         SetApplicationTitle();
     });
     guard.run(128, [&] { m_list->setHeaderText(QStringLiteral("Images")); });
@@ -255,6 +256,11 @@ void Form1::Form_Load()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void Form1::FinishStartUp()
+{
+    ::CheckPowerPointLoads(*m_services.server, dialogs(), m_services.endProgram);
 }
 
 void Form1::ApplySkin()

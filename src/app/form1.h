@@ -62,6 +62,11 @@ public:
 
     // The start-up sequence; runs before the window is shown.
     void Form_Load();
+    // What the start-up leaves until the window shows, so that it opens
+    // sooner: the presentation application's backend loads. When it does
+    // not, the not-installed message shows and the program ends, as when the
+    // start-up finds the application missing.
+    void FinishStartUp();
     // Ends the program at once through Services::endProgram; nothing is saved.
     void Form_Unload();
 

@@ -101,6 +101,10 @@ public:
             return false;
         }
     }
+    // Loads what IsInstalled could do without: the backend's own code and
+    // runtime, once the window shows. False when they do not load; the
+    // application then counts as not installed. Nothing is left by default.
+    virtual bool Load() { return true; }
 
     // What Application.Name gives for the genuine application
     // ("Microsoft PowerPoint").

@@ -10,13 +10,19 @@ QString NotInstalledMessage(const Automation::Server& server)
                           "to use this software without error.");
 }
 
-void CheckPowerPointInstalled(Automation::Server& server,
-                              Dialogs& dialogs,
-                              const std::function<void()>& endProgram)
+namespace {
+
+// Asks the server; every failure counts as "not installed": then the message,
+// and the end of the program.
+template<typename Ask>
+void endUnlessInstalled(const Automation::Server& server,
+                        Dialogs& dialogs,
+                        const std::function<void()>& endProgram,
+                        Ask ask)
 {
     bool installed = false;
     try {
-        installed = server.IsInstalled();
+        installed = ask();
     } catch (...) {
         installed = false;
     }
@@ -29,4 +35,20 @@ void CheckPowerPointInstalled(Automation::Server& server,
         // A box that cannot be shown does not keep the program alive.
     }
     endProgram();
+}
+
+} // namespace
+
+void CheckPowerPointInstalled(Automation::Server& server,
+                              Dialogs& dialogs,
+                              const std::function<void()>& endProgram)
+{
+    endUnlessInstalled(server, dialogs, endProgram, [&] { return server.IsInstalled(); });
+}
+
+void CheckPowerPointLoads(Automation::Server& server,
+                          Dialogs& dialogs,
+                          const std::function<void()>& endProgram)
+{
+    endUnlessInstalled(server, dialogs, endProgram, [&] { return server.Load(); });
 }

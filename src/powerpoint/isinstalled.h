@@ -22,3 +22,10 @@ QString NotInstalledMessage(const Automation::Server& server);
 void CheckPowerPointInstalled(Automation::Server& server,
                               Dialogs& dialogs,
                               const std::function<void()>& endProgram);
+
+// The rest of that test, once the window shows: asks the server to load what
+// IsInstalled could do without. When it does not load, the same message and
+// end as above.
+void CheckPowerPointLoads(Automation::Server& server,
+                          Dialogs& dialogs,
+                          const std::function<void()>& endProgram);

@@ -1,6 +1,7 @@
 # Installs the build tree into a scratch prefix and checks the layout a user
 # gets, then removes the prefix again.
-#   cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch> -P checkinstall.cmake
+#   cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch> [-DBACKEND_MODULE=<file name>]
+#         -P checkinstall.cmake
 
 cmake_minimum_required(VERSION 3.21)
 
@@ -37,6 +38,11 @@ set(folder "${prefix}/lib/varnello")
 foreach(file varnello HAND-M.CUR drag.ico x/o.cjs)
     expect_file("${folder}/${file}")
 endforeach()
+# The office backend's module, when the build has one: the program loads it
+# from its own folder.
+if(BACKEND_MODULE)
+    expect_file("${folder}/${BACKEND_MODULE}")
+endif()
 file(GLOB samples "${folder}/Samples/*")
 list(LENGTH samples sample_count)
 if(sample_count LESS 8)

@@ -101,6 +101,11 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(picture.pixel(0, 31)), 0); // the corners are see-through
         QCOMPARE(qAlpha(picture.pixel(hotSpot)), 255);
         QCOMPARE(cursor->hotSpot(), hotSpot);
+        // The program reads the bitmap itself: pixel for pixel what Qt's
+        // own reader makes of the file.
+        const QImage byQt = QImage(Resources + u'/' + file).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!byQt.isNull());
+        QCOMPARE(picture.convertToFormat(QImage::Format_ARGB32), byQt);
     }
 
     void missingCursorFileGivesNoCursor()

@@ -2,6 +2,7 @@
 
 #include "impressapplication.h"
 #include "officecaller.h"
+#include "officefiles.h"
 #include "officeprocess.h"
 #include "pipesocket.h"
 #include "rememberedpipe.h"
@@ -32,13 +33,6 @@ QString freshPrefix(const ImpressOptions& options)
     return base + QLatin1Char('_');
 }
 
-// The installation whose UNO runtime this program connects through: another
-// office's start command could start a version the runtime does not match.
-QString defaultSoffice()
-{
-    return QStringLiteral(VARNELLO_LO_PROGRAM_DIR "/soffice");
-}
-
 } // namespace
 
 ImpressServer::ImpressServer(ImpressOptions options)
@@ -46,7 +40,7 @@ ImpressServer::ImpressServer(ImpressOptions options)
 {
     m_record->releaseLimit = std::chrono::milliseconds(m_options.releaseTimeoutMs);
     if (m_options.sofficePath.isEmpty())
-        m_options.sofficePath = defaultSoffice();
+        m_options.sofficePath = OfficeFiles::defaultSoffice();
     if (m_options.runtimeFolder.isEmpty())
         m_options.runtimeFolder = RememberedPipe::defaultFolder();
     m_pipeName = m_options.pipeName;
@@ -105,14 +99,7 @@ std::unique_ptr<Automation::Application> ImpressServer::Attach()
 
 bool ImpressServer::IsInstalled()
 {
-    const QFileInfo start(m_options.sofficePath);
-    if (!start.isFile() || !start.isExecutable())
-        return false;
-    const QFileInfo office(QFileInfo(start.canonicalFilePath()).path() +
-                           QStringLiteral("/soffice.bin"));
-    if (!office.isFile() || !office.isExecutable())
-        return false;
-    return UnoSession::runtimeLoads();
+    return OfficeFiles::present(m_options.sofficePath) && UnoSession::runtimeLoads();
 }
 
 QString ImpressServer::expectedName() const
