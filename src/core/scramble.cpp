@@ -1,5 +1,7 @@
 #include "scramble.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 template<typename Combine>
@@ -55,15 +57,21 @@ QByteArray UnscrambleBytes(const QByteArray& codes,
     });
 }
 
+// Text is scrambled as UTF-8, so every letter of a path survives; the
+// Windows ANSI code page would turn letters outside it into "?".
 QString ScrambleText(const QString& text, const std::function<void()>& pumpEvents, QStringView key)
 {
-    return fromCodes(ScrambleBytes(text.toLocal8Bit(), key.toString().toLocal8Bit(), pumpEvents));
+    return fromCodes(ScrambleBytes(text.toUtf8(), key.toString().toUtf8(), pumpEvents));
 }
 
+// Values stored by earlier versions hold the system's 8-bit codes (the ANSI
+// code page on Windows): bytes that are not UTF-8 are read that way.
 QString UnscrambleText(const QString& text,
                        const std::function<void()>& pumpEvents,
                        QStringView key)
 {
-    return QString::fromLocal8Bit(
-      UnscrambleBytes(toCodes(text), key.toString().toLocal8Bit(), pumpEvents));
+    const QByteArray bytes = UnscrambleBytes(toCodes(text), key.toString().toUtf8(), pumpEvents);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    return utf8.hasError() ? QString::fromLocal8Bit(bytes) : decoded;
 }

@@ -9,10 +9,11 @@
 inline constexpr QStringView ScrambleKey = u"tarnwick";
 
 // Adds the key's codes to the text's codes, cycling through the key, wrapping
-// past 255 by 255 (so 1..255 map onto 1..255). Works on the text's bytes in the
-// platform's 8-bit encoding (UTF-8 on Linux), so every path survives; the
-// result holds one character per byte (codes 1..255). Calls pumpEvents once
-// per byte, so that the window can let its waiting events run.
+// past 255 by 255 (so 1..255 map onto 1..255). Works on the text's UTF-8
+// bytes, so every path survives (unscrambled bytes that are not UTF-8, from
+// earlier versions, are read in the platform's 8-bit encoding); the result
+// holds one character per byte (codes 1..255). Calls pumpEvents once per
+// byte, so that the window can let its waiting events run.
 QString ScrambleText(const QString& text,
                      const std::function<void()>& pumpEvents = {},
                      QStringView key = ScrambleKey);

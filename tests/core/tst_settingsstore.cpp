@@ -211,6 +211,19 @@ private Q_SLOTS:
         QCOMPARE(runs, bytes);
     }
 
+#ifdef Q_OS_WIN
+    // A snapshot stored by an earlier version, as the ANSI code page's bytes,
+    // still reads.
+    void ansiSnapshotStillReads()
+    {
+        const QString path = QStringLiteral("C:\\Samples\\\u00C6r\u00F8.jpg");
+        const QByteArray key = QByteArrayLiteral("tarnwick");
+        const QString stored =
+          QString::fromLatin1(ScrambleBytes(path.toLocal8Bit(), key, std::function<void()>()));
+        QCOMPARE(UnscrambleText(stored, std::function<void()>(), u"tarnwick"), path);
+    }
+#endif
+
     // The stored sample list survives the store with any letters in its paths.
     void scrambledPathsSurviveTheStore()
     {
