@@ -38,6 +38,13 @@ const QCollator& naturalCollator()
 
 // Below this many names comparing directly is cheaper than making sort keys.
 constexpr qsizetype SortKeyThreshold = 64;
+// Windows' sort keys ignore the numeric mode ("p100" before "p2"): there
+// names are always compared directly.
+#ifdef Q_OS_WIN
+constexpr bool SortKeysAreNumeric = false;
+#else
+constexpr bool SortKeysAreNumeric = true;
+#endif
 
 constexpr char16_t EscapeBase = 0xDC00;
 
@@ -119,7 +126,7 @@ void SortNaturally(QStringList& names)
     if (names.size() < 2)
         return;
     const QCollator& collator = naturalCollator();
-    if (names.size() < SortKeyThreshold) {
+    if (names.size() < SortKeyThreshold || !SortKeysAreNumeric) {
         std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
             const int order = collator.compare(a, b);
             return order != 0 ? order < 0 : a < b;
