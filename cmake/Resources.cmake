@@ -34,7 +34,8 @@ add_custom_target(varnello_resources ALL DEPENDS ${_varnello_copies})
 # The icon as a Qt resource in an object library, so its objects go straight
 # into whatever links it (no static-library initialiser gets dropped).
 add_library(varnello_icon OBJECT "${VARNELLO_RESOURCES_DIR}/varnello.qrc")
-set_target_properties(varnello_icon PROPERTIES AUTORCC ON)
+# No zstd: the Windows build's rcc is the host's, and its Qt has no zstd.
+set_target_properties(varnello_icon PROPERTIES AUTORCC ON AUTORCC_OPTIONS "--no-zstd")
 target_link_libraries(varnello_icon PRIVATE Qt6::Core)
 
 if(TARGET varnello)
