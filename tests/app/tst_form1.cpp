@@ -11,6 +11,7 @@
 #include "app/progressbar.h"
 #include "picturelist/picturelist.h"
 #include "windowfixture.h"
+#include "wine.h"
 
 using Fixture = WindowFixture;
 
@@ -136,6 +137,8 @@ private Q_SLOTS:
                    .color(QPalette::Window),
                  QColor(Qt::white));
         // A button hover still gives the hand pointer.
+        if (RunningUnderWine())
+            QSKIP("a synthetic mouse move gives no hover under Wine");
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QTest::mouseMove(f.window->pushButton(1));
@@ -241,6 +244,8 @@ private Q_SLOTS:
 
     void hoverPointer()
     {
+        if (RunningUnderWine())
+            QSKIP("a synthetic mouse move gives no hover under Wine");
         Fixture f;
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));

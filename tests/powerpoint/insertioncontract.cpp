@@ -1,5 +1,6 @@
 #include "insertioncontract.h"
 
+#include <QDir>
 #include <QTest>
 
 #include "core/errorreport.h"
@@ -200,7 +201,9 @@ QString InsertionContract::picturePath(const QString& token) const
 {
     bool isNumber = false;
     const int number = token.toInt(&isNumber);
-    return m_folder.filePath(isNumber ? QStringLiteral("p%1.png").arg(number) : token);
+    // The list holds the platform's own paths, as the file dialogs give them.
+    return QDir::toNativeSeparators(
+      m_folder.filePath(isNumber ? QStringLiteral("p%1.png").arg(number) : token));
 }
 
 void InsertionContract::placements_data()
@@ -318,7 +321,7 @@ void InsertionContract::fittedToSlide()
     host.mode = mode;
     host.fit = true;
     for (const QString& name : pictures)
-        host.list.AppendPath(m_folder.filePath(name));
+        host.list.AppendPath(QDir::toNativeSeparators(m_folder.filePath(name)));
     if (!xAnswer.isNull())
         host.scripted.inputAnswers.enqueue(xAnswer);
     host.scripted.onShown = [&](const ScriptedDialogs::Shown& box) {

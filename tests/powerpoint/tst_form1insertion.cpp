@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -38,7 +39,7 @@ public:
     {
         const QString path = dir.filePath(name);
         WritePicture(path, QSize(width, 20), 3780);
-        window->pictureList().AppendPath(path);
+        window->pictureList().AppendPath(QDir::toNativeSeparators(path));
         return path;
     }
 };
@@ -174,7 +175,7 @@ void TestForm1Insertion::fitCheckBoxFitsPictures()
     f.window->Form_Load();
     const QString path = f.dir.filePath(QStringLiteral("photo.png"));
     WritePicture(path, QSize(1920, 1440), 3780);
-    f.window->pictureList().AppendPath(path);
+    f.window->pictureList().AppendPath(QDir::toNativeSeparators(path));
     QTest::mouseClick(f.window->option(2), Qt::LeftButton);
     if (checked)
         QTest::mouseClick(f.window->fitCheck(), Qt::LeftButton);

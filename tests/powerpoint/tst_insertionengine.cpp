@@ -99,7 +99,8 @@ void TestInsertionEngine::initTestCase()
 void TestInsertionEngine::fill(RecordingHost& host, const QStringList& names) const
 {
     for (const QString& name : names)
-        host.list.AppendPath(m_folder.filePath(name + QStringLiteral(".png")));
+        host.list.AppendPath(
+          QDir::toNativeSeparators(m_folder.filePath(name + QStringLiteral(".png"))));
 }
 
 QString TestInsertionEngine::calls(const FakeServer& server) const
@@ -382,8 +383,8 @@ void TestInsertionEngine::unreadablePictureSaysSo()
     FakeServer server;
     RecordingHost host;
     host.mode = PlacementMode::AllInFirstSlide;
-    host.list.AppendPath(locked);
-    host.list.AppendPath(readable);
+    host.list.AppendPath(QDir::toNativeSeparators(locked));
+    host.list.AppendPath(QDir::toNativeSeparators(readable));
     InsertionEngine engine(server, host);
     {
         const Unprivileged user;

@@ -46,6 +46,10 @@ class TestShippedFiles : public QObject
 private Q_SLOTS:
     void samplesAreVaried()
     {
+        // The set itself is the same everywhere; it is checked where Qt reads
+        // every format of it.
+        if (!QImageReader::supportedImageFormats().contains("gif"))
+            QSKIP("this Qt reads no GIF");
         const QFileInfoList files =
           QDir(Resources + u"/Samples"_s).entryInfoList(QDir::Files, QDir::Name);
         QVERIFY2(files.size() >= 8 && files.size() <= 12,

@@ -20,7 +20,10 @@ public:
     {
     }
 
-    QString samplePath(const QString& name) const { return programFolder + u"/Samples/"_s + name; }
+    QString samplePath(const QString& name) const
+    {
+        return QDir::toNativeSeparators(programFolder + u"/Samples/"_s + name);
+    }
 
     bool makeSamples(const QStringList& names)
     {
