@@ -14,7 +14,7 @@ set -euo pipefail
 
 # Debian's tarball leaves out the wintab folder, hence no tablet events.
 # Direct2D stays on: without it the 6.4 windows plugin does not link. JPEG is
-# in for the picture-size check.
+# in for the picture-size check; GIF is not yet (see the README).
 configure_flags=(
     -release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
     -nomake tests -nomake examples -no-opengl -no-dbus
@@ -53,6 +53,10 @@ key="qt-${qt_version//[^A-Za-z0-9.]/_}-mingw-${gcc_version}-${flags_hash}"
 cache_root="${VARNELLO_QT_WINDOWS_CACHE:-$HOME/.cache/varnello/qt-windows}"
 install="$cache_root/$key"
 
+# One build at a time: a second run waits for the first, then reuses it.
+mkdir -p "$cache_root"
+exec {lock}>"$cache_root/$key.lock"
+flock "$lock"
 if [ -f "$install/.complete" ]; then
     echo "Qt for Windows: reusing $install" >&2
     echo "$install"

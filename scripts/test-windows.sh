@@ -72,8 +72,21 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 wineserver -p
 
+# Wine's desktop and services, started once here with their output going
+# nowhere, and held up for the run: started by a test, they would keep its
+# output pipe open, and ctest would wait for it until the time limit.
+wine "$build/tests/windows/endtoend/guidriver.exe" hold 100000 >/dev/null 2>&1 &
+sleep 3
+
 status=0
-ctest --test-dir "$build" --output-on-failure --timeout 300 || status=1
+# Qt Test writes its results to a file under Wine (its console output is
+# lost there); a failed test's file is printed.
+ctest --test-dir "$build" --timeout 300 || {
+    status=1
+    while IFS=: read -r _ name; do
+        find "$build" -name "$name.txt" -exec grep -v '^PASS' {} \;
+    done <"$build/Testing/Temporary/LastTestsFailed.log"
+}
 
 # The fake PowerPoint registered from outside, as the end-to-end run of the
 # program registers it: ten pictures through COM across processes, and the

@@ -61,7 +61,14 @@ calls="$work/calls.txt"
 source "$register"
 fake_powerpoint_register "$server" "$calls"
 
-driver() { wine "$driver" "$@" 2>&1 | tr -d '\r'; }
+# Through a file, not a pipe: a Wine service started by the call keeps its
+# output open, and a pipe would never end.
+driver() {
+    local result=0
+    wine "$driver" "$@" >"$work/driver.out" 2>&1 || result=$?
+    tr -d '\r' <"$work/driver.out"
+    return "$result"
+}
 failures=0
 check() { # <what> <expected> <actual>
     if [ "$2" == "$3" ]; then
@@ -180,7 +187,8 @@ mv "$work/$(basename "$missing")" "$folder/Samples/"
 run_and_check "missing picture" 1 "${samples[@]:0:2}" "${samples[@]:3}"
 
 echo "== The settings in Wine's registry"
-settings="$(wine reg query 'HKCU\Software\VB and VBA Program Settings\Kelmaro\Varnello' /s 2>&1 | tr -d '\r')"
+wine reg query 'HKCU\Software\VB and VBA Program Settings\Kelmaro\Varnello' /s >"$work/settings.txt" 2>&1 || true
+settings="$(tr -d '\r' <"$work/settings.txt")"
 echo "$settings"
 case "$settings" in
     *Snapshot*REG_SZ*) echo "ok   the sample snapshot is stored" ;;

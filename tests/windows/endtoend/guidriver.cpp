@@ -12,6 +12,8 @@
 //   guidriver enter                   presses Enter in the box
 //   guidriver escape                  presses Escape in the box (No, Cancel)
 //   guidriver close <seconds>         closes the main window, waits for the exit
+//   guidriver hold <seconds>          keeps Wine's desktop and services up, for
+//                                     programs that are run one after another
 
 #include <windows.h>
 
@@ -279,5 +281,14 @@ int main(int argc, char** argv)
             return fail("the program did not end");
         return 0;
     }
-    return fail("usage: window|click|box|answer|enter|escape|close (see the source)");
+    if (command == "hold" && argc == 3) {
+        // A window, never shown, is what starts the desktop process.
+        HWND window =
+          CreateWindowW(L"STATIC", L"hold", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        Sleep(DWORD(std::atof(argv[2]) * 1000));
+        if (window)
+            DestroyWindow(window);
+        return 0;
+    }
+    return fail("usage: window|click|box|answer|enter|escape|close|hold (see the source)");
 }
