@@ -377,13 +377,15 @@ int compareWithAlbum(const QString& folder)
     {
         double perPicture = 0;
         double growth = 0;
+        double release = 0; // ms, for the whole run
     };
     auto ours = [&server](const QStringList& paths) {
         double release = 0;
         const QList<double> times = runBackend(server, paths, 1, Check::HeaderAndFit, &release);
         const double count = double(times.size());
         return Ours{ (mean(times, 0, times.size()) * count + release) / count,
-                     mean(times, times.size() - 10, 10) / mean(times, 0, 10) };
+                     mean(times, times.size() - 10, 10) / mean(times, 0, 10),
+                     release };
     };
     constexpr int Rounds = 3;
     try {
@@ -393,13 +395,14 @@ int compareWithAlbum(const QString& folder)
                 status = 1;
         }
         std::printf("one per slide, fit to the slide on, visible office, ms per picture\n");
-        std::printf("%-20s %6s %10s %10s %8s %18s\n",
+        std::printf("%-20s %6s %10s %10s %8s %18s %12s\n",
                     "pictures",
                     "round",
                     "ours",
                     "album",
                     "ratio",
-                    "ours last/first 10");
+                    "ours last/first 10",
+                    "release ms");
         // In turn, which goes first changing every round.
         for (int round = 1; status == 0 && round <= Rounds; ++round) {
             for (Set& set : sets) {
@@ -416,13 +419,14 @@ int compareWithAlbum(const QString& folder)
                 set.ours.append(mine.perPicture);
                 set.album.append(album);
                 set.growth.append(mine.growth);
-                std::printf("%-20s %6d %10.2f %10.2f %8.2f %18.2f\n",
+                std::printf("%-20s %6d %10.2f %10.2f %8.2f %18.2f %12.0f\n",
                             set.name,
                             round,
                             mine.perPicture,
                             album,
                             mine.perPicture / album,
-                            mine.growth);
+                            mine.growth,
+                            mine.release);
                 std::fflush(stdout);
             }
         }

@@ -67,8 +67,18 @@ class Album:
         doc = self.desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0, ())
         pages = doc.getDrawPages()
         target = pages.getCount() + count
-        self.ui.executeDialog(".uno:PhotoAlbumDialog")
-        album = self.window_with("images_tree")
+        # The command goes to the active frame: wait until the new
+        # presentation's window has the focus, and ask again should the
+        # dialog not come.
+        self.window_with("impress_win")
+        for attempt in range(3):
+            self.ui.executeDialog(".uno:PhotoAlbumDialog")
+            try:
+                album = self.window_with("images_tree", 10.0)
+                break
+            except RuntimeError:
+                if attempt == 2:
+                    raise
 
         # "Add" runs the file dialog modally: press it from a thread of its own.
         adder = threading.Thread(

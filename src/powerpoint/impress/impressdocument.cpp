@@ -166,13 +166,7 @@ css::awt::Size ImpressDocument::slideSize()
 
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
-    checkNotLost();
-    // Another page shows no selection.
-    m_chosenPage = page;
-    m_pendingPage = page;
-    m_pendingShapes.clear();
-    m_pendingReplaces = true;
-    followView();
+    run([&] { m_view->setCurrentPage(page); });
 }
 
 Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName,
@@ -245,10 +239,7 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
         }
 
         // A page is a shape collection: no need to ask the office for that.
-        const Reference<css::drawing::XDrawPage> current =
-          m_chosenPage.is()
-            ? m_chosenPage
-            : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
+        const Reference<css::drawing::XDrawPage> current(m_view->getCurrentPage(), UNO_SET_THROW);
         const Reference<css::drawing::XShapes> page(current.get());
         const Reference<css::drawing::XShape> shape(
           m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
@@ -270,61 +261,21 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
 
 void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)
 {
-    checkNotLost();
-    if (replace) {
-        m_pendingShapes.clear();
-        m_pendingReplaces = true;
-    } else if (m_pendingShapes.empty() && !m_pendingPage.is()) {
-        m_pendingReplaces = false;
-    }
-    m_pendingShapes.push_back(shape);
-    followView();
-}
-
-void ImpressDocument::checkNotLost()
-{
-    if (!m_lostText.isEmpty())
-        throw Automation::LostError(m_lostText);
-    if (m_session->isLost())
-        run([] {}); // fails at once with the connection's own description
-}
-
-void ImpressDocument::followView()
-{
-    const auto time = std::chrono::steady_clock::now();
-    if (m_viewsLocked && time - m_viewFollowed < ViewFollowInterval)
-        return;
-    m_viewFollowed = time;
-    run([&] { showChoice(); });
-}
-
-void ImpressDocument::showChoice()
-{
-    const Reference<css::drawing::XDrawPage> page = std::exchange(m_pendingPage, {});
-    const std::vector<Reference<css::drawing::XShape>> shapes = std::exchange(m_pendingShapes, {});
-    const bool replace = std::exchange(m_pendingReplaces, false);
-    if (page.is())
-        m_view->setCurrentPage(page);
-    if (shapes.empty())
-        return;
-    Any selection;
-    if (replace && shapes.size() == 1) {
-        selection <<= shapes.front();
-    } else {
-        const Reference<css::drawing::XShapes> collection =
-          css::drawing::ShapeCollection::create(m_session->context());
-        Reference<css::drawing::XShapes> current;
-        if (!replace)
-            current.set(m_selection->getSelection(), UNO_QUERY);
-        for (sal_Int32 i = 0; current.is() && i < current->getCount(); ++i)
-            collection->add(
-              Reference<css::drawing::XShape>(current->getByIndex(i), UNO_QUERY_THROW));
-        for (const Reference<css::drawing::XShape>& shape : shapes)
-            collection->add(shape);
-        selection <<= collection;
-    }
-    if (!m_selection->select(selection))
-        throw Automation::Error(QStringLiteral("LibreOffice could not select the picture."));
+    run([&] {
+        Any selection(shape);
+        if (!replace) {
+            const Reference<css::drawing::XShapes> shapes =
+              css::drawing::ShapeCollection::create(m_session->context());
+            const Reference<css::drawing::XShapes> current(m_selection->getSelection(), UNO_QUERY);
+            for (sal_Int32 i = 0; current.is() && i < current->getCount(); ++i)
+                shapes->add(
+                  Reference<css::drawing::XShape>(current->getByIndex(i), UNO_QUERY_THROW));
+            shapes->add(shape);
+            selection <<= shapes;
+        }
+        if (!m_selection->select(selection))
+            throw Automation::Error(QStringLiteral("LibreOffice could not select the picture."));
+    });
 }
 
 void ImpressDocument::setVisible(bool visible)
@@ -346,14 +297,6 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
         return;
     try {
         m_session->runWithin(limit, [&] {
-            // The page and the selection chosen last, first, so removing the
-            // anchor does not make the view jump; when they cannot be shown,
-            // the view stays as it is.
-            try {
-                showChoice();
-            } catch (const css::uno::Exception&) {
-            } catch (const Automation::Error&) {
-            }
             // A document keeps one page at least: the anchor stays when no
             // slide of ours came.
             try {
@@ -397,33 +340,6 @@ void ImpressDocument::savePicture(int page, int picture, const QString& pngPath)
             return;
         }
         throw Automation::Error(QStringLiteral("No such picture."));
-    });
-}
-
-ImpressServer::ViewContents ImpressDocument::view()
-{
-    return run([&] {
-        ImpressServer::ViewContents view;
-        const Reference<css::drawing::XDrawPage> current = m_view->getCurrentPage();
-        if (current.is())
-            view.currentPage = pageNumber(current) - 1;
-        auto nameOf = [](const Reference<css::uno::XInterface>& shape) {
-            OUString name;
-            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
-              ->getPropertyValue(ascii("Name")) >>= name;
-            return toQString(name);
-        };
-        const Any selection = m_selection->getSelection();
-        const Reference<css::drawing::XShapes> shapes(selection, UNO_QUERY);
-        const Reference<css::drawing::XShape> shape(selection, UNO_QUERY);
-        if (shapes.is()) {
-            for (sal_Int32 i = 0; i < shapes->getCount(); ++i)
-                view.selected.append(
-                  nameOf(Reference<css::uno::XInterface>(shapes->getByIndex(i), UNO_QUERY)));
-        } else if (shape.is()) {
-            view.selected.append(nameOf(shape));
-        }
-        return view;
     });
 }
 

@@ -16,9 +16,7 @@
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
-#include <chrono>
 #include <memory>
-#include <vector>
 
 // One Impress presentation open in an office window, with the view that shows
 // it. Slides and shapes handed out keep it alive. When the presentation or its
@@ -37,54 +35,35 @@ public:
     css::uno::Reference<css::drawing::XDrawPage> addSlide();
     // The size of the presentation's slides, 1/100 mm.
     css::awt::Size slideSize();
-    // The page becomes the current page of the view. While the views are
-    // locked, the view follows the page and the selection chosen last at
-    // most every `ViewFollowInterval`: each switch costs the office more
-    // than a picture does. The run's last choice shows in finish().
+    // The page becomes the current page of the view.
     void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
-    // An embedded picture on the page selected last through selectPage
-    // (before any, the view's current page); sizes in 1/100 mm, negative for
-    // the picture's own size.
+    // An embedded picture on the view's current page; sizes in 1/100 mm,
+    // negative for the picture's own size.
     css::uno::Reference<css::drawing::XShape> addPicture(const QString& fileName,
                                                          int left,
                                                          int top,
                                                          int width,
                                                          int height);
-    // The shape becomes the selection, or is added to it; shown as selectPage
-    // says.
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
     void setVisible(bool visible);
     // Locks the presentation's controllers while a run inserts: unlocked, each
     // new slide costs time growing with the slide count. The window still
-    // shows the slide pane as it changes, and the current page and the
-    // selection as selectPage says.
+    // shows the current page, the selection and the slide pane as they change.
     void lockViews();
-    // The end of a run: shows the page and the selection chosen last, removes
-    // the anchor page once a slide of ours exists and unlocks the views,
-    // waiting at most `limit` for the office. Never throws: a closed
-    // presentation or a gone office has nothing left to do, and one that does
-    // not answer is left as it is.
+    // The end of a run: removes the anchor page once a slide of ours exists
+    // and unlocks the views, waiting at most `limit` for the office. Never
+    // throws: a closed presentation or a gone office has nothing left to do,
+    // and one that does not answer is left as it is.
     void finish(std::chrono::milliseconds limit);
     // Asks the office whether the presentation's views are locked.
     bool viewsLocked();
 
     QList<ImpressServer::SlideContents> contents();
-    ImpressServer::ViewContents view();
     // Writes the graphic of a picture (by page and z order among the page's
     // pictures) to a PNG file, as the office holds it.
     void savePicture(int page, int picture, const QString& pngPath);
 
-    static constexpr std::chrono::milliseconds ViewFollowInterval{ 100 };
-
 private:
-    // Fails as every call does once the office is lost, without asking it.
-    void checkNotLost();
-    // Shows the page and the selection chosen since the view last followed;
-    // while the views are locked and it followed a moment ago, later.
-    void followView();
-    // The office calls that show them; inside run().
-    void showChoice();
-
     template<typename F>
     auto run(F&& calls) -> decltype(calls())
     {
@@ -105,14 +84,6 @@ private:
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::drawing::XDrawPages> m_pages;
     css::uno::Reference<css::drawing::XDrawPage> m_anchor;
-    // Chosen and not yet shown: the page, the shapes to select, and whether
-    // they replace the view's selection rather than add to it.
-    css::uno::Reference<css::drawing::XDrawPage> m_pendingPage;
-    // The page selected last, shown or not.
-    css::uno::Reference<css::drawing::XDrawPage> m_chosenPage;
-    std::vector<css::uno::Reference<css::drawing::XShape>> m_pendingShapes;
-    bool m_pendingReplaces = false;
-    std::chrono::steady_clock::time_point m_viewFollowed;
     css::uno::Reference<css::lang::XMultiServiceFactory> m_factory;
     css::uno::Reference<css::drawing::XDrawView> m_view;
     css::uno::Reference<css::view::XSelectionSupplier> m_selection;
