@@ -167,6 +167,7 @@ css::awt::Size ImpressDocument::slideSize()
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
     run([&] { m_view->setCurrentPage(page); });
+    m_chosenPage = page;
 }
 
 Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName,
@@ -239,7 +240,10 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
         }
 
         // A page is a shape collection: no need to ask the office for that.
-        const Reference<css::drawing::XDrawPage> current(m_view->getCurrentPage(), UNO_SET_THROW);
+        const Reference<css::drawing::XDrawPage> current =
+          m_chosenPage.is()
+            ? m_chosenPage
+            : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
         const Reference<css::drawing::XShapes> page(current.get());
         const Reference<css::drawing::XShape> shape(
           m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
@@ -340,6 +344,33 @@ void ImpressDocument::savePicture(int page, int picture, const QString& pngPath)
             return;
         }
         throw Automation::Error(QStringLiteral("No such picture."));
+    });
+}
+
+ImpressServer::ViewContents ImpressDocument::view()
+{
+    return run([&] {
+        ImpressServer::ViewContents view;
+        const Reference<css::drawing::XDrawPage> current = m_view->getCurrentPage();
+        if (current.is())
+            view.currentPage = pageNumber(current) - 1;
+        auto nameOf = [](const Reference<css::uno::XInterface>& shape) {
+            OUString name;
+            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+              ->getPropertyValue(ascii("Name")) >>= name;
+            return toQString(name);
+        };
+        const Any selection = m_selection->getSelection();
+        const Reference<css::drawing::XShapes> shapes(selection, UNO_QUERY);
+        const Reference<css::drawing::XShape> shape(selection, UNO_QUERY);
+        if (shapes.is()) {
+            for (sal_Int32 i = 0; i < shapes->getCount(); ++i)
+                view.selected.append(
+                  nameOf(Reference<css::uno::XInterface>(shapes->getByIndex(i), UNO_QUERY)));
+        } else if (shape.is()) {
+            view.selected.append(nameOf(shape));
+        }
+        return view;
     });
 }
 
