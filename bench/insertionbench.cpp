@@ -5,18 +5,25 @@
 // It also prints what the header check before each picture costs, and a run
 // with one 30000 x 30000 PNG among the pictures, which the check refuses.
 //
-//   insertionbench [long]   ("long": only the 1000-picture run)
+// With "album" it compares instead, one per slide with large pictures fitted
+// to the slide, with the office's own photo album in a visible office on a
+// private Xvfb display (see photoalbum_uno.py).
+//
+//   insertionbench [long | album]   ("long": only the 1000-picture run)
 
 #include "officecleanup.h"
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
 #include "powerpoint/pictureheader.h"
+#include "powerpoint/slidefit.h"
+#include "xvfbdisplay.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <zlib.h>
 
 namespace {
@@ -129,21 +137,31 @@ double officePeakMb(qint64 office, bool reset)
     return peak;
 }
 
-// The engine's calls for one placement, timed per picture. With `checked`,
-// each picture's header is read first, and a picture too large is skipped as
-// the engine skips it.
+// What the engine does besides the backend's calls.
+enum class Check
+{
+    None,
+    Header,       // each picture's header is read, a picture too large is skipped
+    HeaderAndFit, // as Header, and large pictures are fitted to the slide
+};
+
+// The engine's calls for one placement, timed per picture. The release of the
+// application at the end (the views unlocked, the anchor slide removed) is
+// timed on its own into `releaseMs` when given.
 QList<double> runBackend(ImpressServer& server,
                          const QStringList& paths,
                          int group,
-                         bool checked = false)
+                         Check check = Check::None,
+                         double* releaseMs = nullptr)
 {
-    const std::unique_ptr<Automation::Application> application = server.Create();
+    std::unique_ptr<Automation::Application> application = server.Create();
     application->PresentationsAdd();
     application->SetVisible(Automation::msoTrue);
     QList<double> times;
     float left = 0;
     float top = 0;
     int onSlide = 0;
+    std::optional<QSizeF> slide;
     if (group == 0)
         application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
     for (const QString& path : paths) {
@@ -155,16 +173,38 @@ QList<double> runBackend(ImpressServer& server,
             top = 0;
         }
         const std::optional<PictureHeader> header =
-          checked ? ReadPictureHeader(path) : std::nullopt;
+          check != Check::None ? ReadPictureHeader(path) : std::nullopt;
+        QRectF place(left, top, -1, -1);
+        if (header && check == Check::HeaderAndFit) {
+            if (!slide)
+                slide = QSizeF(application->SlideWidth(), application->SlideHeight());
+            const PicturePlace fitted =
+              FitToSlide(group == 1 ? PlacementMode::OnePerSlide : PlacementMode::XPerSlide,
+                         header->naturalSizePoints(),
+                         *slide,
+                         place.topLeft());
+            place = QRectF(fitted.topLeft, fitted.size);
+        }
         if (!header || !IsTooLargeToInsert(*header))
             application
-              ->AddPicture(path, Automation::msoFalse, Automation::msoTrue, left, top, -1, -1)
+              ->AddPicture(path,
+                           Automation::msoFalse,
+                           Automation::msoTrue,
+                           float(place.left()),
+                           float(place.top()),
+                           float(place.width()),
+                           float(place.height()))
               ->Select(Automation::msoTrue);
         ++onSlide;
         left += 20;
         top += 10;
         times.append(double(timer.nsecsElapsed()) / 1e6);
     }
+    QElapsedTimer release;
+    release.start();
+    application.reset();
+    if (releaseMs)
+        *releaseMs = double(release.nsecsElapsed()) / 1e6;
     return times;
 }
 
@@ -215,6 +255,206 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// A set of pictures with grain, so that decoding costs what it costs for a
+// photo: `count` files of one size and format, named in list order, alone in
+// their folder.
+QStringList writePictureSet(const QString& folder, QSize size, const char* format, int count)
+{
+    QDir().mkpath(folder);
+    QStringList paths;
+    QImage image(size, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int i = 0; i < count; ++i) {
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                const int grain = int(noise >> 26); // 0 to 63
+                line[x] = qRgb((x * 200 / size.width() + i * 7 + grain) & 255,
+                               (y * 200 / size.height() + grain) & 255,
+                               (i * 37 + grain) & 255);
+            }
+        }
+        const QString path = QStringLiteral("%1/picture%2.%3")
+                               .arg(folder)
+                               .arg(i + 1, 3, 10, QLatin1Char('0'))
+                               .arg(QString::fromLatin1(format).toLower());
+        if (!image.save(path, format, 90))
+            return {};
+        paths.append(path);
+    }
+    return paths;
+}
+
+// The office's photo album, driven by a script in the same office: the time
+// per picture from pressing its insert button to the last slide, or 0.
+double runAlbum(const QString& pipeName, const QString& folder, int count)
+{
+    QProcess script;
+    script.start(
+      QStringLiteral(VARNELLO_PYTHON3),
+      { QStringLiteral(VARNELLO_ALBUM_SCRIPT), pipeName, folder, QString::number(count) });
+    if (!script.waitForFinished(30 * 60 * 1000) || script.exitCode() != 0) {
+        std::fprintf(
+          stderr, "photo album script failed: %s\n", script.readAllStandardError().constData());
+        return 0;
+    }
+    return QJsonDocument::fromJson(script.readAllStandardOutput())
+      .object()
+      .value(QLatin1String("per_picture_ms"))
+      .toDouble();
+}
+
+// Our insertion, one per slide with "Fit large pictures to the slide" on,
+// against the office's own photo album, in turn in one visible office on a
+// private Xvfb display: three rounds, the medians and their ratio.
+int compareWithAlbum(const QString& folder)
+{
+    struct Set
+    {
+        const char* name;
+        QString folder;
+        QStringList paths;
+        QList<double> ours;
+        QList<double> album;
+        QList<double> growth; // ours: last ten pictures against the first ten
+    };
+    Set sets[] = {
+        { "100 PNG 640x480", folder + QStringLiteral("/png"), {}, {}, {}, {} },
+        { "100 JPEG 3000x2000", folder + QStringLiteral("/jpeg"), {}, {}, {}, {} },
+    };
+    sets[0].paths = writePictureSet(sets[0].folder, QSize(640, 480), "PNG", 100);
+    sets[1].paths = writePictureSet(sets[1].folder, QSize(3000, 2000), "JPG", 100);
+    // A few of each, to warm up both sides (filters, fonts, caches).
+    const QString warmFolder = folder + QStringLiteral("/warm");
+    QDir().mkpath(warmFolder);
+    QStringList warm;
+    for (const Set& set : sets) {
+        for (int i = 0; i < 3; ++i) {
+            warm.append(warmFolder + QLatin1Char('/') + QFileInfo(set.paths.value(i)).fileName());
+            QFile::copy(set.paths.value(i), warm.last());
+        }
+    }
+    if (sets[0].paths.size() != 100 || sets[1].paths.size() != 100 || warm.size() != 6) {
+        std::fprintf(stderr, "cannot write the pictures\n");
+        return 1;
+    }
+
+    QProcess xvfb;
+    const QByteArray display = StartXvfb(xvfb, QSize(1600, 1000));
+    if (display.isEmpty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        xvfb.kill();
+        xvfb.waitForFinished();
+        return 1;
+    }
+    qputenv("DISPLAY", display);
+    // The album's file dialog must be the office's own, which the script can
+    // drive: the plain X11 front end has no other.
+    qputenv("SAL_USE_VCLPLUGIN", "gen");
+
+    ImpressOptions options;
+    options.pipeName = QStringLiteral("varnello_album_%1").arg(QCoreApplication::applicationPid());
+    options.profileUrl = QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString();
+    options.tempFolder = folder + QStringLiteral("/tmp");
+    QDir().mkpath(options.tempFolder);
+    ImpressServer server(options);
+    int status = 0;
+    std::unique_ptr<Automation::Application> keeper;
+    try {
+        keeper = server.Create();
+    } catch (const Automation::Error& e) {
+        std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
+        status = 1;
+    }
+    const qint64 launcher = server.startedProcessId();
+    const qint64 office = server.officeProcessId();
+    const QStringList sockets = OfficeCleanup::listeningSockets(office);
+
+    // Ours: the time per picture with the release at the end shared out, and
+    // the last ten pictures' time against the first ten's.
+    struct Ours
+    {
+        double perPicture = 0;
+        double growth = 0;
+        double release = 0; // ms, for the whole run
+    };
+    auto ours = [&server](const QStringList& paths) {
+        double release = 0;
+        const QList<double> times = runBackend(server, paths, 1, Check::HeaderAndFit, &release);
+        const double count = double(times.size());
+        return Ours{ (mean(times, 0, times.size()) * count + release) / count,
+                     mean(times, times.size() - 10, 10) / mean(times, 0, 10),
+                     release };
+    };
+    constexpr int Rounds = 3;
+    try {
+        if (status == 0) {
+            ours(warm);
+            if (runAlbum(options.pipeName, warmFolder, int(warm.size())) <= 0)
+                status = 1;
+        }
+        std::printf("one per slide, fit to the slide on, visible office, ms per picture\n");
+        std::printf("%-20s %6s %10s %10s %8s %18s %12s\n",
+                    "pictures",
+                    "round",
+                    "ours",
+                    "album",
+                    "ratio",
+                    "ours last/first 10",
+                    "release ms");
+        // In turn, which goes first changing every round.
+        for (int round = 1; status == 0 && round <= Rounds; ++round) {
+            for (Set& set : sets) {
+                double album = 0;
+                if (round % 2 == 0)
+                    album = runAlbum(options.pipeName, set.folder, int(set.paths.size()));
+                const Ours mine = ours(set.paths);
+                if (round % 2 != 0)
+                    album = runAlbum(options.pipeName, set.folder, int(set.paths.size()));
+                if (album <= 0) {
+                    status = 1;
+                    break;
+                }
+                set.ours.append(mine.perPicture);
+                set.album.append(album);
+                set.growth.append(mine.growth);
+                std::printf("%-20s %6d %10.2f %10.2f %8.2f %18.2f %12.0f\n",
+                            set.name,
+                            round,
+                            mine.perPicture,
+                            album,
+                            mine.perPicture / album,
+                            mine.growth,
+                            mine.release);
+                std::fflush(stdout);
+            }
+        }
+    } catch (const Automation::Error& e) {
+        std::fprintf(stderr, "backend failed: %s\n", qPrintable(e.description()));
+        status = 1;
+    }
+    if (status == 0) {
+        for (const Set& set : sets) {
+            const double mine = median(set.ours);
+            const double album = median(set.album);
+            std::printf("%s, median of %d: ours %.2f ms, photo album %.2f ms per picture: "
+                        "ratio %.2f (target <= 1.5); ours last/first 10 %.2f\n",
+                        set.name,
+                        Rounds,
+                        mine,
+                        album,
+                        mine / album,
+                        median(set.growth));
+        }
+    }
+    keeper.reset();
+    OfficeCleanup::killOffice(launcher, office, sockets);
+    xvfb.kill();
+    xvfb.waitForFinished();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,6 +463,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
+    if (argc > 1 && qstrcmp(argv[1], "album") == 0)
+        return compareWithAlbum(folder.path());
     const QString pictureFolder = folder.filePath(QStringLiteral("pictures"));
     QDir().mkpath(pictureFolder);
     QDir().mkpath(folder.filePath(QStringLiteral("tmp")));
@@ -326,18 +568,18 @@ int main(int argc, char** argv)
         std::printf("%-44s %14s %16s\n", "run of one per slide", "ms/pic", "office peak MB");
         try {
             officePeakMb(office, true);
-            const double without = mean(runBackend(server, two, 1, false), 0, 200);
+            const double without = mean(runBackend(server, two, 1, Check::None), 0, 200);
             std::printf("%-44s %14.2f %16.0f\n",
                         "200 pictures, no check",
                         without,
                         officePeakMb(office, true));
-            const double with = mean(runBackend(server, two, 1, true), 0, 200);
+            const double with = mean(runBackend(server, two, 1, Check::Header), 0, 200);
             std::printf(
               "%-44s %14.2f %16.0f\n", "200 pictures, checked", with, officePeakMb(office, true));
             if (written) {
                 QStringList withBomb = two;
                 withBomb.insert(100, bomb);
-                const QList<double> times = runBackend(server, withBomb, 1, true);
+                const QList<double> times = runBackend(server, withBomb, 1, Check::Header);
                 std::printf("%-44s %14.2f %16.0f\n",
                             "200 + one 30000x30000 PNG (0.9 MB), checked",
                             mean(times, 0, times.size()),

@@ -3,6 +3,8 @@
 // running. Prints the medians of five launches each and their ratio.
 // It ends every process it starts by its process id.
 
+#include "xvfbdisplay.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -106,24 +108,13 @@ int main(int argc, char** argv)
         return 1;
 
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"),
-               { QStringLiteral("-displayfd"),
-                 QStringLiteral("1"),
-                 QStringLiteral("-screen"),
-                 QStringLiteral("0"),
-                 QStringLiteral("1600x1000x24"),
-                 QStringLiteral("-nolisten"),
-                 QStringLiteral("tcp") });
-    QByteArray number;
-    while (!number.contains('\n') && xvfb.waitForReadyRead(10000))
-        number += xvfb.readAllStandardOutput();
-    if (number.trimmed().isEmpty()) {
+    const QByteArray display = StartXvfb(xvfb, QSize(1600, 1000));
+    if (display.isEmpty()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         xvfb.kill();
         xvfb.waitForFinished();
         return 1;
     }
-    const QByteArray display = ':' + number.trimmed();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));

@@ -19,6 +19,7 @@
 #include "picturelist/picturelist.h"
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
+#include "xvfbdisplay.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,23 +54,6 @@ constexpr int ScreenHeight = 1000;
 // The office's windows go right of the program's centred window.
 constexpr int OfficeLeft = 1400;
 constexpr int ProbeIntervalMs = 10;
-
-// Starts Xvfb on a free display; the display name, or empty.
-QByteArray startXvfb(QProcess& xvfb)
-{
-    xvfb.start(QStringLiteral("Xvfb"),
-               { QStringLiteral("-displayfd"),
-                 QStringLiteral("1"),
-                 QStringLiteral("-screen"),
-                 QStringLiteral("0"),
-                 QStringLiteral("%1x%2x24").arg(ScreenWidth).arg(ScreenHeight),
-                 QStringLiteral("-nolisten"),
-                 QStringLiteral("tcp") });
-    QByteArray number;
-    while (!number.contains('\n') && xvfb.waitForReadyRead(10000))
-        number += xvfb.readAllStandardOutput();
-    return number.trimmed().isEmpty() ? QByteArray() : ':' + number.trimmed();
-}
 
 // Moves every top-level window of another process right of OfficeLeft while
 // it runs, on its own X connection and thread.
@@ -255,7 +239,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder.filePath(QStringLiteral("pictures")));
 
     QProcess xvfb;
-    const QByteArray display = startXvfb(xvfb);
+    const QByteArray display = StartXvfb(xvfb, QSize(ScreenWidth, ScreenHeight));
     if (display.isEmpty()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         xvfb.kill();

@@ -121,13 +121,22 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
         // at a cost that grows with the page count.
         Reference<css::drawing::XDrawPage> page(m_pages->insertNewByIndex(0), UNO_SET_THROW);
         // Setting a layout, even the one the page has, costs time growing with
-        // the page count; pages made here are normally blank already.
-        const Reference<css::beans::XPropertySet> properties(page, UNO_QUERY_THROW);
+        // the page count; pages made here are normally blank already. Both
+        // values come in one call: every call is a round trip to the office.
+        const Reference<css::beans::XMultiPropertySet> properties(page, UNO_QUERY_THROW);
+        const OUString names[] = { ascii("Layout"), ascii("Number") };
+        const Sequence<Any> values = properties->getPropertyValues(Sequence<OUString>(names, 2));
         sal_Int16 layout = -1;
-        properties->getPropertyValue(ascii("Layout")) >>= layout;
-        if (layout != blankLayout)
-            properties->setPropertyValue(ascii("Layout"), Any(blankLayout));
-        if (pageNumber(page) != (m_anchor.is() ? 2 : 1)) {
+        sal_Int16 number = 0;
+        if (values.getLength() == 2) {
+            values[0] >>= layout;
+            values[1] >>= number;
+        }
+        if (layout != blankLayout) {
+            const Any blank(blankLayout);
+            properties->setPropertyValues(Sequence<OUString>(names, 1), Sequence<Any>(&blank, 1));
+        }
+        if (number != (m_anchor.is() ? 2 : 1)) {
             m_view->setCurrentPage(page);
             m_dispatcher->executeDispatch(
               Reference<css::frame::XDispatchProvider>(m_frame, UNO_QUERY_THROW),
@@ -158,6 +167,7 @@ css::awt::Size ImpressDocument::slideSize()
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
     run([&] { m_view->setCurrentPage(page); });
+    m_chosenPage = page;
 }
 
 Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName,
@@ -202,7 +212,7 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
         Reference<css::beans::XPropertySet> measured;
         try {
             graphic = m_graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&source, 1));
-            if (!upright.isEmpty()) {
+            if (!upright.isEmpty() && (width < 0 || height < 0)) {
                 css::beans::PropertyValue file;
                 file.Name = ascii("URL");
                 file.Value <<= url;
@@ -219,14 +229,22 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
         // The provider answers a file it cannot read with nothing at all.
         if (!graphic.is())
             throw Automation::Error(unreadable);
-        if (!measured.is())
-            measured.set(graphic, UNO_QUERY_THROW);
+        // The picture's own size is asked for only when a side is missing.
+        css::awt::Size own;
+        if (width < 0 || height < 0) {
+            if (!measured.is())
+                measured.set(graphic, UNO_QUERY_THROW);
+            own = ownSize(measured);
+            if (!upright.isEmpty() && header->swapsSides())
+                own = { own.Height, own.Width };
+        }
 
-        css::awt::Size own = ownSize(measured);
-        if (!upright.isEmpty() && header->swapsSides())
-            own = { own.Height, own.Width };
-
-        const Reference<css::drawing::XShapes> page(m_view->getCurrentPage(), UNO_QUERY_THROW);
+        // A page is a shape collection: no need to ask the office for that.
+        const Reference<css::drawing::XDrawPage> current =
+          m_chosenPage.is()
+            ? m_chosenPage
+            : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
+        const Reference<css::drawing::XShapes> page(current.get());
         const Reference<css::drawing::XShape> shape(
           m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
           UNO_QUERY_THROW);
@@ -326,6 +344,33 @@ void ImpressDocument::savePicture(int page, int picture, const QString& pngPath)
             return;
         }
         throw Automation::Error(QStringLiteral("No such picture."));
+    });
+}
+
+ImpressServer::ViewContents ImpressDocument::view()
+{
+    return run([&] {
+        ImpressServer::ViewContents view;
+        const Reference<css::drawing::XDrawPage> current = m_view->getCurrentPage();
+        if (current.is())
+            view.currentPage = pageNumber(current) - 1;
+        auto nameOf = [](const Reference<css::uno::XInterface>& shape) {
+            OUString name;
+            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+              ->getPropertyValue(ascii("Name")) >>= name;
+            return toQString(name);
+        };
+        const Any selection = m_selection->getSelection();
+        const Reference<css::drawing::XShapes> shapes(selection, UNO_QUERY);
+        const Reference<css::drawing::XShape> shape(selection, UNO_QUERY);
+        if (shapes.is()) {
+            for (sal_Int32 i = 0; i < shapes->getCount(); ++i)
+                view.selected.append(
+                  nameOf(Reference<css::uno::XInterface>(shapes->getByIndex(i), UNO_QUERY)));
+        } else if (shape.is()) {
+            view.selected.append(nameOf(shape));
+        }
+        return view;
     });
 }
 

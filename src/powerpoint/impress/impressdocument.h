@@ -37,8 +37,9 @@ public:
     css::awt::Size slideSize();
     // The page becomes the current page of the view.
     void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
-    // An embedded picture on the view's current page; sizes in 1/100 mm,
-    // negative for the picture's own size.
+    // An embedded picture on the page selected last through selectPage
+    // (before any, the view's current page); sizes in 1/100 mm, negative for
+    // the picture's own size.
     css::uno::Reference<css::drawing::XShape> addPicture(const QString& fileName,
                                                          int left,
                                                          int top,
@@ -59,6 +60,7 @@ public:
     bool viewsLocked();
 
     QList<ImpressServer::SlideContents> contents();
+    ImpressServer::ViewContents view();
     // Writes the graphic of a picture (by page and z order among the page's
     // pictures) to a PNG file, as the office holds it.
     void savePicture(int page, int picture, const QString& pngPath);
@@ -84,6 +86,8 @@ private:
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::drawing::XDrawPages> m_pages;
     css::uno::Reference<css::drawing::XDrawPage> m_anchor;
+    // The page selected last: pictures go there without asking the view.
+    css::uno::Reference<css::drawing::XDrawPage> m_chosenPage;
     css::uno::Reference<css::lang::XMultiServiceFactory> m_factory;
     css::uno::Reference<css::drawing::XDrawView> m_view;
     css::uno::Reference<css::view::XSelectionSupplier> m_selection;

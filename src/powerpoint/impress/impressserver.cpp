@@ -134,6 +134,13 @@ bool ImpressServer::lastPresentationViewsLocked()
     return m_record->lastPresentation->viewsLocked();
 }
 
+ImpressServer::ViewContents ImpressServer::lastPresentationView()
+{
+    if (!m_record->lastPresentation)
+        throw Automation::Error(QStringLiteral("No presentation was added."));
+    return m_record->lastPresentation->view();
+}
+
 QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
 {
     if (!m_record->lastPresentation)

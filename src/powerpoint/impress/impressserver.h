@@ -59,6 +59,12 @@ public:
         bool embedded = false; // the picture is stored in the document, not linked
     };
     using SlideContents = QList<PictureContents>;
+    // What the presentation's view shows.
+    struct ViewContents
+    {
+        int currentPage = -1; // index, as lastPresentationContents lists the pages
+        QStringList selected; // the names of the selected shapes
+    };
 
     explicit ImpressServer(ImpressOptions options = {});
     ~ImpressServer() override;
@@ -97,6 +103,8 @@ public:
     // The pages of the presentation that the last PresentationsAdd made, in
     // presentation order, with their pictures in z order. For checks.
     QList<SlideContents> lastPresentationContents();
+    // The page that presentation's view shows, and its selection. For checks.
+    ViewContents lastPresentationView();
     // Whether the office holds that presentation's views locked. For checks.
     bool lastPresentationViewsLocked();
     // The size of that presentation's slides, 1/100 mm. For checks.

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void staleSocketOfOursIsReplaced();
     void cameraOrientation_data();
     void cameraOrientation();
+    void viewShowsTheLastChoice_data();
+    void viewShowsTheLastChoice();
 
 private:
     QString picture(int number) const
@@ -79,7 +81,8 @@ QString rememberedPipe(const ImpressOptions& options)
 
 void TestImpressServer::initTestCase()
 {
-    WritePicture(picture(1), { 120, 80 }, 3780);
+    for (int number = 1; number <= 8; ++number)
+        WritePicture(picture(number), { 120, 80 }, 3780);
     WriteBrokenPicture(m_office.filePath(QStringLiteral("broken.png")));
     QString why;
     QVERIFY2(m_office.start(&why), qPrintable(why));
@@ -397,6 +400,60 @@ void TestImpressServer::cameraOrientation()
                               .arg(centre.y())
                               .arg(got & 0xffffff, 6, 16, QLatin1Char('0'))
                               .arg(want & 0xffffff, 6, 16, QLatin1Char('0'))));
+    }
+}
+
+void TestImpressServer::viewShowsTheLastChoice_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<bool>("slideEach"); // a new slide, selected, for every picture
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QStringList>("selected");
+
+    QTest::newRow("one per slide, each selected alone")
+      << 8 << true << true << QStringList{ QStringLiteral("p8.png") };
+    QTest::newRow("one slide, each selected alone")
+      << 4 << false << true << QStringList{ QStringLiteral("p4.png") };
+    QTest::newRow("one slide, each added to the selection")
+      << 4 << false << false
+      << QStringList{ QStringLiteral("p1.png"),
+                      QStringLiteral("p2.png"),
+                      QStringLiteral("p3.png"),
+                      QStringLiteral("p4.png") };
+}
+
+// A run selects slides and pictures faster than the locked view follows; once
+// released, the view shows the slide and the selection chosen last, and every
+// picture went to the slide selected before it.
+void TestImpressServer::viewShowsTheLastChoice()
+{
+    QFETCH(int, pictures);
+    QFETCH(bool, slideEach);
+    QFETCH(bool, replace);
+    QFETCH(QStringList, selected);
+
+    ImpressServer server(m_office.options());
+    {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        for (int number = 1; number <= pictures; ++number) {
+            if (slideEach || number == 1)
+                application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+            application
+              ->AddPicture(picture(number), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1)
+              ->Select(replace ? Automation::msoTrue : Automation::msoFalse);
+        }
+    }
+    const ImpressServer::ViewContents view = server.lastPresentationView();
+    QCOMPARE(view.currentPage, 0);
+    QCOMPARE(view.selected, selected);
+    const QList<ImpressServer::SlideContents> slides = server.lastPresentationContents();
+    QCOMPARE(slides.size(), slideEach ? pictures : 1);
+    for (int number = 1; number <= pictures; ++number) {
+        const ImpressServer::SlideContents& slide = slides.at(slideEach ? pictures - number : 0);
+        const int z = slideEach ? 0 : number - 1;
+        QVERIFY(slide.size() > z);
+        QCOMPARE(slide.at(z).name, QFileInfo(picture(number)).fileName());
     }
 }
 
