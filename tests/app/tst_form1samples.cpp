@@ -35,13 +35,26 @@ public:
     QStringList samplePaths() const
     {
         QStringList paths;
-        for (const QString& name : names)
+        for (const QString& name : listingOrder())
             paths.append(samplePath(name));
         return paths;
     }
-    QString snapshot() const { return settings.GetSetting(u"Snapshot"_s, u"<absent>"_s); }
+    // The order the directory search gives: natural order on POSIX, the file
+    // system's own order on Windows (read here through Qt, unsorted).
+    QStringList listingOrder() const
+    {
+#ifdef Q_OS_WIN
+        return QDir(programFolder + u"/Samples"_s).entryList(QDir::Files, QDir::Unsorted);
+#else
+        return names;
+#endif
+    }
+    QString snapshot() const
+    {
+        return settings.GetSetting(u"Snapshot"_s, u"<absent>"_s);
+    }
 
-    // Listed in natural order, the order the directory search gives.
+    // In natural order, the order the directory search gives on POSIX.
     const QStringList names{ u"1 dawn.png"_s, u"2 noon.jpg"_s, u"10 dusk.gif"_s };
 };
 

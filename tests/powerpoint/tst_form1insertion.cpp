@@ -173,9 +173,9 @@ void TestForm1Insertion::fitCheckBoxFitsPictures()
     QFETCH(QRectF, shape);
     Fixture f;
     f.window->Form_Load();
-    const QString path = f.dir.filePath(QStringLiteral("photo.png"));
+    const QString path = QDir::toNativeSeparators(f.dir.filePath(QStringLiteral("photo.png")));
     WritePicture(path, QSize(1920, 1440), 3780);
-    f.window->pictureList().AppendPath(QDir::toNativeSeparators(path));
+    f.window->pictureList().AppendPath(path);
     QTest::mouseClick(f.window->option(2), Qt::LeftButton);
     if (checked)
         QTest::mouseClick(f.window->fitCheck(), Qt::LeftButton);

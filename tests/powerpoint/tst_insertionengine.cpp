@@ -106,7 +106,7 @@ void TestInsertionEngine::fill(RecordingHost& host, const QStringList& names) co
 QString TestInsertionEngine::calls(const FakeServer& server) const
 {
     return server.calls.join(QStringLiteral(" | "))
-      .replace(m_folder.path() + QLatin1Char('/'), QString());
+      .replace(QDir::toNativeSeparators(m_folder.path() + QLatin1Char('/')), QString());
 }
 
 void TestInsertionEngine::queueAnswer(RecordingHost& host, const QString& answer)

@@ -59,12 +59,18 @@ private Q_SLOTS:
 
         f.samples.BuildSampleList();
 
-        const QString expected = QStringList{ f.samplePath(u".hidden"_s),
-                                              f.samplePath(u"b2.png"_s),
-                                              f.samplePath(u"b10.jpg"_s),
-                                              f.samplePath(u"notes.txt"_s) }
-                                   .join(u'|');
-        QCOMPARE(f.settings.GetSetting(u"Snapshot"_s, u"<absent>"_s), ScrambleText(expected));
+        QStringList names{ u".hidden"_s, u"b2.png"_s, u"b10.jpg"_s, u"notes.txt"_s };
+#ifdef Q_OS_WIN
+        // There the directory search gives the file system's own order.
+        names = QDir(f.samplePath(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+#endif
+        QStringList paths;
+        for (const QString& name : std::as_const(names))
+            paths.append(f.samplePath(name));
+        const QString expected = paths.join(u'|');
+        const QString stored = f.settings.GetSetting(u"Snapshot"_s, u"<absent>"_s);
+        QCOMPARE(UnscrambleText(stored), expected);
+        QCOMPARE(stored, ScrambleText(expected));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 

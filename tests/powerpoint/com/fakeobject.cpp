@@ -448,6 +448,12 @@ HRESULT FakeObject::act(const std::wstring& member,
                   exception,
                   invalid,
                   L"Shapes.AddPicture : Invalid request.  A required argument is missing.");
+            if (m_state.checkFiles &&
+                GetFileAttributesW(picture.fileName.c_str()) == INVALID_FILE_ATTRIBUTES)
+                return serverException(
+                  exception,
+                  invalid,
+                  L"Shapes.AddPicture : Invalid request.  The specified file wasn't found.");
             FakePowerPoint::Slide* target = slide(m_slideId);
             if (!target)
                 return serverException(

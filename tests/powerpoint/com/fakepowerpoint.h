@@ -32,6 +32,8 @@ public:
     float slideHeight = 540;
     // Non-zero: creating an instance fails with this HRESULT.
     HRESULT creationFailure = S_OK;
+    // AddPicture fails as PowerPoint's does when the file is not there.
+    bool checkFiles = false;
     // Told of each log entry as it is recorded, before the call acts (the
     // out-of-process server writes them to its file there).
     std::function<void(const std::wstring& entry)> recorded;

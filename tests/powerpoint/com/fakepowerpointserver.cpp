@@ -14,6 +14,8 @@
 //   --busy-for <ms>    a busy or refusing spell ends this long after its first
 //                      answer (without it, it lasts)
 //   --silent <when>    that call never returns, nor does any after it
+//   --check-files      AddPicture fails, as PowerPoint's does, for a file
+//                      that is not there
 // <when> is "start" (the first call) or a member as the log names it with
 // the number of its call: "Shapes.AddPicture:2" (":1" when left out). A busy
 // spell begins after that call was answered; silence begins in it, after
@@ -52,6 +54,7 @@ struct Options
     DWORD busyAnswer = SERVERCALL_RETRYLATER;
     ULONGLONG busyFor = 0; // milliseconds, 0 for good
     When silent;
+    bool checkFiles = false;
 };
 
 When parseWhen(const std::wstring& text)
@@ -89,6 +92,8 @@ Options parseOptions()
             options.busyFor = std::wcstoull(arguments[++i], nullptr, 10);
         else if (name == L"--silent" && hasValue)
             options.silent = parseWhen(arguments[++i]);
+        else if (name == L"--check-files")
+            options.checkFiles = true;
         // Anything else, "-Embedding" among it, changes nothing.
     }
     LocalFree(arguments);
@@ -295,6 +300,7 @@ int main()
     ServerFilter filter(options);
     CoRegisterMessageFilter(&filter, nullptr);
     FakePowerPoint session;
+    session.checkFiles = options.checkFiles;
     int busyCalls = 0;
     int silentCalls = 0;
     session.recorded = [&](const std::wstring& entry) {

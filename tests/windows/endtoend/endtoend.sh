@@ -59,7 +59,7 @@ folder="$(dirname "$program")"
 calls="$work/calls.txt"
 # shellcheck source=../../../scripts/wine-fake-powerpoint.sh
 source "$register"
-fake_powerpoint_register "$server" "$calls"
+fake_powerpoint_register "$server" "$calls" --check-files
 
 # Through a file, not a pipe: a Wine service started by the call keeps its
 # output open, and a pipe would never end.
@@ -105,8 +105,8 @@ load_samples() {
         "$(box_text)"
     driver escape
 }
-box_text() { # the box's text line(s), without Qt's dashed frame and buttons
-    driver box 120 | sed -n '4,/^-----/p' | sed '$d'
+box_text() { # the box's text: between the second and third rules of its copy
+    driver box 120 | awk '/^-+$/ { rule++; next } rule == 2'
 }
 
 windows_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
@@ -131,8 +131,11 @@ expected_calls() { # <per slide> <Windows paths...>
         fi
         printf '%s\n' "Application.ActiveWindow" "DocumentWindow.Selection" "Selection.SlideRange" \
             "SlideRange.Shapes" \
-            "Shapes.AddPicture(FileName:=\"$file\", LinkToFile:=0, SaveWithDocument:=-1, Left:=$((place * 20))!, Top:=$((place * 10))!, Width:=-1!, Height:=-1!)" \
-            "Shape.Select(Replace:=-1)"
+            "Shapes.AddPicture(FileName:=\"$file\", LinkToFile:=0, SaveWithDocument:=-1, Left:=$((place * 20))!, Top:=$((place * 10))!, Width:=-1!, Height:=-1!)"
+        # A file that is not there: AddPicture fails, and nothing is selected.
+        if [ "$file" != "${gone:-}" ]; then
+            printf '%s\n' "Shape.Select(Replace:=-1)"
+        fi
         index=$((index + 1))
     done
 }
@@ -145,8 +148,9 @@ run_and_check() { # <name> <per slide> <pictures...>: the calls of the run just 
 echo "== End to end: 1 picture per slide, the ${#samples[@]} samples"
 start_program
 load_samples
-import -window root "$screenshot"
 driver click "${option2[@]}"
+sleep 1
+import -window root "$screenshot"
 driver click "${start[@]}"
 check "one per slide: the last box" "Done." "$(box_text)"
 driver enter
@@ -173,7 +177,7 @@ driver click "${option2[@]}"
 driver click "${start[@]}"
 report="$(box_text)"
 case "$report" in
-    *"$(basename "$missing")"*) echo "ok   the missing picture is reported: $report" ;;
+    *"The specified file wasn't found."*) echo "ok   the missing picture is reported: $report" ;;
     *)
         echo "FAIL no report of the missing picture: $report"
         failures=$((failures + 1))
@@ -184,7 +188,7 @@ check "missing picture: the last box" "Done." "$(box_text)"
 driver enter
 end_program
 mv "$work/$(basename "$missing")" "$folder/Samples/"
-run_and_check "missing picture" 1 "${samples[@]:0:2}" "${samples[@]:3}"
+gone="${samples[2]}" run_and_check "missing picture" 1 "${samples[@]}"
 
 echo "== The settings in Wine's registry"
 wine reg query 'HKCU\Software\VB and VBA Program Settings\Kelmaro\Varnello' /s >"$work/settings.txt" 2>&1 || true
