@@ -149,11 +149,12 @@ echo "== End to end: 1 picture per slide, the ${#samples[@]} samples"
 start_program
 load_samples
 driver click "${option2[@]}"
-sleep 1
-import -window root "$screenshot"
 driver click "${start[@]}"
 check "one per slide: the last box" "Done." "$(box_text)"
 driver enter
+# The window as the run left it (the list, the option chosen).
+sleep 2
+import -window root "$screenshot"
 end_program
 run_and_check "one per slide" 1 "${samples[@]}"
 
