@@ -35,42 +35,11 @@ rm -f "$build"/Varnello-*-win64.zip
 zip="$(ls "$build"/Varnello-*-win64.zip)"
 echo "$zip"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/varnello-wine.XXXXXX")"
-prefix="$work/prefix"
-mkdir -p "$prefix" "$work/tmp"
-xvfb_pid=""
-cleanup() {
-    # Only the wineserver of our own prefix, and what runs under it.
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 echo "== The tests under Wine ($(($(date +%s) - started)) s)"
-# The window tests need a display: a private one, numbered by Xvfb itself.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&"$display_fd" || {
-    echo "Xvfb did not start" >&2
-    exit 1
-}
-# Wine keeps its server socket folder under TMPDIR: a private one goes with
-# the prefix. No Mono or Gecko prompts, no desktop menu entries.
-export TMPDIR="$work/tmp" WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY
-# The prefix, then one wineserver for the whole run: a program started while
-# the prefix's services shut down after the one before it cannot start COM's
-# service.
-wineboot -i >/dev/null 2>&1
-wineserver -w
-wineserver -p
+# The window tests need a display.
+# shellcheck source=wine-session.sh
+source "$top/scripts/wine-session.sh"
+wine_session_start wine
 
 # Wine's desktop and services, started once here with their output going
 # nowhere, and held up for the run: started by a test, they would keep its

@@ -9,41 +9,10 @@
 set -euo pipefail
 zip="$1" driver="$2" server="$3" register="$4" screenshot="$5"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/varnello-e2e.XXXXXX")"
-prefix="$work/prefix"
-mkdir -p "$prefix" "$work/tmp"
-xvfb_pid=""
-cleanup() {
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../../scripts/wine-session.sh
+source "$(dirname "$0")/../../../scripts/wine-session.sh"
+wine_session_start e2e
 
-export TMPDIR="$work/tmp"
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WAYLAND_DISPLAY
-
-# A display of our own; Xvfb picks a free number and tells it.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&"$display_fd" || {
-    echo "Xvfb did not start" >&2
-    exit 1
-}
-export DISPLAY=":$display_number"
-
-# The prefix, then one wineserver for the whole run, so COM's service is
-# there for every program started in it.
-wineboot -i >/dev/null 2>&1
-wineserver -w
-wineserver -p
 # Windows-like sans fonts: Liberation Sans has Arial's metrics, and stands in
 # for the dialog fonts of a Windows desktop.
 fonts="$prefix/drive_c/windows/Fonts"
