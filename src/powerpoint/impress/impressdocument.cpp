@@ -9,6 +9,10 @@
 #include <com/sun/star/drawing/ShapeCollection.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/drawing/framework/ResourceId.hpp>
+#include <com/sun/star/drawing/framework/XConfigurationController.hpp>
+#include <com/sun/star/drawing/framework/XControllerManager.hpp>
+#include <com/sun/star/drawing/framework/XResource.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
@@ -22,6 +26,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sys/stat.h>
@@ -279,6 +284,7 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
         }
         if (!m_selection->select(selection))
             throw Automation::Error(QStringLiteral("LibreOffice could not select the picture."));
+        m_lastSelection = selection;
     });
 }
 
@@ -301,6 +307,22 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
         return;
     try {
         m_session->runWithin(limit, [&] {
+            // The slide pane adds every page made current to its selection, so
+            // after a run all new slides were selected there, and a Delete would
+            // take them all. Choosing another page and the last one again
+            // leaves that one alone selected, as a click on it would.
+            if (m_chosenPage.is() && m_pages->getCount() > 1) {
+                Reference<css::drawing::XDrawPage> other = anchor;
+                if (!other.is()) {
+                    other.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
+                    if (other == m_chosenPage)
+                        other.set(m_pages->getByIndex(1), UNO_QUERY_THROW);
+                }
+                m_view->setCurrentPage(other);
+                m_view->setCurrentPage(m_chosenPage);
+                if (m_lastSelection.hasValue())
+                    m_selection->select(m_lastSelection);
+            }
             // A document keeps one page at least: the anchor stays when no
             // slide of ours came.
             try {
@@ -370,6 +392,24 @@ ImpressServer::ViewContents ImpressDocument::view()
         } else if (shape.is()) {
             view.selected.append(nameOf(shape));
         }
+        // The slide pane answers with the pages selected in it.
+        const Reference<css::drawing::framework::XConfigurationController> configuration(
+          Reference<css::drawing::framework::XControllerManager>(m_view, UNO_QUERY_THROW)
+            ->getConfigurationController(),
+          UNO_SET_THROW);
+        const Reference<css::view::XSelectionSupplier> slidePane(
+          configuration->getResource(css::drawing::framework::ResourceId::createWithAnchorURL(
+            m_session->context(),
+            ascii("private:resource/view/SlideSorter"),
+            ascii("private:resource/pane/LeftImpressPane"))),
+          UNO_QUERY);
+        Sequence<Reference<css::uno::XInterface>> slides;
+        if (slidePane.is())
+            slidePane->getSelection() >>= slides;
+        for (const Reference<css::uno::XInterface>& slide : std::as_const(slides))
+            view.selectedSlides.append(
+              pageNumber(Reference<css::drawing::XDrawPage>(slide, UNO_QUERY_THROW)) - 1);
+        std::sort(view.selectedSlides.begin(), view.selectedSlides.end());
         return view;
     });
 }

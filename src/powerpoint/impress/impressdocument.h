@@ -51,8 +51,9 @@ public:
     // new slide costs time growing with the slide count. The window still
     // shows the current page, the selection and the slide pane as they change.
     void lockViews();
-    // The end of a run: removes the anchor page once a slide of ours exists
-    // and unlocks the views, waiting at most `limit` for the office. Never
+    // The end of a run: leaves only the page selected last selected in the
+    // slide pane, removes the anchor page once a slide of ours exists and
+    // unlocks the views, waiting at most `limit` for the office. Never
     // throws: a closed presentation or a gone office has nothing left to do,
     // and one that does not answer is left as it is.
     void finish(std::chrono::milliseconds limit);
@@ -88,6 +89,8 @@ private:
     css::uno::Reference<css::drawing::XDrawPage> m_anchor;
     // The page selected last: pictures go there without asking the view.
     css::uno::Reference<css::drawing::XDrawPage> m_chosenPage;
+    // What selectShape selected last, chosen again once the run ends.
+    css::uno::Any m_lastSelection;
     css::uno::Reference<css::lang::XMultiServiceFactory> m_factory;
     css::uno::Reference<css::drawing::XDrawView> m_view;
     css::uno::Reference<css::view::XSelectionSupplier> m_selection;

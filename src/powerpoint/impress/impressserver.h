@@ -62,8 +62,9 @@ public:
     // What the presentation's view shows.
     struct ViewContents
     {
-        int currentPage = -1; // index, as lastPresentationContents lists the pages
-        QStringList selected; // the names of the selected shapes
+        int currentPage = -1;      // index, as lastPresentationContents lists the pages
+        QStringList selected;      // the names of the selected shapes
+        QList<int> selectedSlides; // indexes of the pages selected in the slide pane
     };
 
     explicit ImpressServer(ImpressOptions options = {});

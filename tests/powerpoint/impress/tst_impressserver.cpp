@@ -447,6 +447,8 @@ void TestImpressServer::viewShowsTheLastChoice()
     const ImpressServer::ViewContents view = server.lastPresentationView();
     QCOMPARE(view.currentPage, 0);
     QCOMPARE(view.selected, selected);
+    // The slide pane selects the current slide alone, not every slide made.
+    QCOMPARE(view.selectedSlides, QList<int>{ 0 });
     const QList<ImpressServer::SlideContents> slides = server.lastPresentationContents();
     QCOMPARE(slides.size(), slideEach ? pictures : 1);
     for (int number = 1; number <= pictures; ++number) {
