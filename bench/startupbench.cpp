@@ -1,6 +1,10 @@
 // Launch to a shown window: the program against a bare Qt window, launched in
 // turn on a private Xvfb display with a fresh settings folder and no office
-// running. Prints the medians of five launches each and their ratio.
+// running. Prints the medians of five launches each and their ratio: first
+// with a private session bus, as a desktop has one, then without any. Without
+// a bus every Qt program's accessibility start tries to launch one, which
+// costs a few milliseconds; the bare window pays it once its window is shown,
+// the program while building its window.
 // It ends every process it starts by its process id.
 
 #include "xvfbdisplay.h"
@@ -98,6 +102,60 @@ std::optional<qint64> launch(const QString& program,
     return shown;
 }
 
+// A session bus of our own on a private socket, its address, or "" when
+// dbus-daemon cannot start.
+QString startSessionBus(QProcess& bus)
+{
+    bus.start(QStringLiteral("dbus-daemon"),
+              { QStringLiteral("--session"),
+                QStringLiteral("--nofork"),
+                QStringLiteral("--nopidfile"),
+                QStringLiteral("--print-address=1") });
+    if (!bus.waitForStarted(10000))
+        return {};
+    QByteArray line;
+    QElapsedTimer timer;
+    timer.start();
+    while (!line.contains('\n') && timer.elapsed() < 10000 && bus.state() == QProcess::Running) {
+        bus.waitForReadyRead(100);
+        line += bus.readAllStandardOutput();
+    }
+    return QString::fromUtf8(line.trimmed());
+}
+
+// The program against the bare window, in turn; prints the medians and the
+// ratio, labelled. Nonzero when a window did not show.
+int compare(const QProcessEnvironment& environment, MapWatcher& watcher, const char* label)
+{
+    const QString programs[2] = { QStringLiteral(VARNELLO_BARE_WINDOW),
+                                  QStringLiteral(VARNELLO_PROGRAM) };
+    QList<double> times[2];
+    // The first launch of each warms the file cache and records the
+    // program's first-start settings; it is not counted.
+    for (int round = 0; round <= Rounds; ++round) {
+        for (int which = 0; which < 2; ++which) {
+            const std::optional<qint64> shown = launch(programs[which], environment, watcher);
+            if (!shown) {
+                std::fprintf(stderr, "%s showed no window\n", qPrintable(programs[which]));
+                return 1;
+            }
+            if (round > 0)
+                times[which].append(double(*shown));
+        }
+    }
+    const double bare = median(times[0]);
+    const double ours = median(times[1]);
+    std::printf("launch to shown window, %s, median of %d: bare Qt window %.0f ms, "
+                "program %.0f ms, ratio %.2f (target <= 1.5)\n",
+                label,
+                Rounds,
+                bare,
+                ours,
+                bare > 0 ? ours / bare : 0.0);
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,39 +182,27 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
 
     int status = 0;
-    {
-        MapWatcher watcher(display);
-        if (!watcher.ok()) {
-            std::fprintf(stderr, "cannot watch display %s\n", display.constData());
-            status = 1;
-        }
-        const QString programs[2] = { QStringLiteral(VARNELLO_BARE_WINDOW),
-                                      QStringLiteral(VARNELLO_PROGRAM) };
-        QList<double> times[2];
-        // The first launch of each warms the file cache and records the
-        // program's first-start settings; it is not counted.
-        for (int round = 0; status == 0 && round <= Rounds; ++round) {
-            for (int which = 0; which < 2; ++which) {
-                const std::optional<qint64> shown = launch(programs[which], environment, watcher);
-                if (!shown) {
-                    std::fprintf(stderr, "%s showed no window\n", qPrintable(programs[which]));
-                    status = 1;
-                    break;
-                }
-                if (round > 0)
-                    times[which].append(double(*shown));
-            }
-        }
-        if (status == 0) {
-            const double bare = median(times[0]);
-            const double ours = median(times[1]);
-            std::printf("launch to shown window, median of %d: bare Qt window %.0f ms, "
-                        "program %.0f ms, ratio %.2f (target <= 1.5)\n",
-                        Rounds,
-                        bare,
-                        ours,
-                        bare > 0 ? ours / bare : 0.0);
-        }
+    MapWatcher watcher(display);
+    if (!watcher.ok()) {
+        std::fprintf(stderr, "cannot watch display %s\n", display.constData());
+        status = 1;
+    }
+    QProcess bus;
+    const QString busAddress = status == 0 ? startSessionBus(bus) : QString();
+    if (status == 0 && busAddress.isEmpty())
+        std::fprintf(stderr, "no private session bus (dbus-daemon): measured without one only\n");
+    if (status == 0 && !busAddress.isEmpty()) {
+        QProcessEnvironment withBus = environment;
+        withBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        status = compare(withBus, watcher, "with a session bus, as on a desktop");
+    }
+    if (status == 0) {
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        status = compare(environment, watcher, "without a session bus");
+    }
+    if (bus.state() != QProcess::NotRunning) {
+        bus.kill();
+        bus.waitForFinished();
     }
     xvfb.kill();
     xvfb.waitForFinished();

@@ -10,7 +10,7 @@ packages=(
     qt6-image-formats-plugins
     libreoffice-impress libreoffice-dev python3-uno
     fonts-liberation
-    xvfb xauth x11-utils imagemagick
+    xvfb xauth x11-utils imagemagick dbus-daemon
     appstream desktop-file-utils dpkg-dev file
     g++-mingw-w64-x86-64-posix wine wine64 ninja-build unzip
 )
