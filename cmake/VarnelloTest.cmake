@@ -26,7 +26,14 @@ function(varnello_add_test name)
     # The static Qt for Windows has no offscreen platform (it needs FreeType):
     # there the tests use the windows platform, under Wine on a private display.
     if(NOT WIN32)
+        # The UNO libraries keep no frame pointers: a leak's stack is followed
+        # through them only by the slow unwinder, which the suppressions for
+        # the UNO runtime's type caches need to see their frame.
+        set(asan_options "detect_leaks=1")
+        if(T_LABEL STREQUAL "office")
+            string(APPEND asan_options ":fast_unwind_on_malloc=0")
+        endif()
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${VARNELLO_LSAN_SUPPRESSIONS}:print_suppressions=0")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${VARNELLO_LSAN_SUPPRESSIONS}:print_suppressions=0")
     endif()
 endfunction()
