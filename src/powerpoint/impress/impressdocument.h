@@ -48,8 +48,9 @@ public:
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
     void setVisible(bool visible);
     // Locks the presentation's controllers while a run inserts: unlocked, each
-    // new slide costs time growing with the slide count. The window still
-    // shows the current page, the selection and the slide pane as they change.
+    // new slide costs time growing with the slide count. Locked or not, the
+    // office hardly repaints its window while calls keep coming; it shows the
+    // run's result once the run ends.
     void lockViews();
     // The end of a run: leaves only the page selected last selected in the
     // slide pane, removes the anchor page once a slide of ours exists and
