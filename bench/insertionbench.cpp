@@ -342,12 +342,8 @@ int compareWithAlbum(const QString& folder)
 
     QProcess xvfb;
     const QByteArray display = StartXvfb(xvfb, QSize(1600, 1000));
-    if (display.isEmpty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        xvfb.kill();
-        xvfb.waitForFinished();
+    if (display.isEmpty())
         return 1;
-    }
     qputenv("DISPLAY", display);
     // The album's file dialog must be the office's own, which the script can
     // drive: the plain X11 front end has no other.

@@ -167,12 +167,8 @@ int main(int argc, char** argv)
 
     QProcess xvfb;
     const QByteArray display = StartXvfb(xvfb, QSize(1600, 1000));
-    if (display.isEmpty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        xvfb.kill();
-        xvfb.waitForFinished();
+    if (display.isEmpty())
         return 1;
-    }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));

@@ -240,12 +240,8 @@ int main(int argc, char** argv)
 
     QProcess xvfb;
     const QByteArray display = StartXvfb(xvfb, QSize(ScreenWidth, ScreenHeight));
-    if (display.isEmpty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        xvfb.kill();
-        xvfb.waitForFinished();
+    if (display.isEmpty())
         return 1;
-    }
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("HOME", folder.path().toLocal8Bit());

@@ -1,5 +1,7 @@
 #include "xvfbdisplay.h"
 
+#include <cstdio>
+
 QByteArray StartXvfb(QProcess& xvfb, QSize screen)
 {
     xvfb.start(QStringLiteral("Xvfb"),
@@ -13,5 +15,10 @@ QByteArray StartXvfb(QProcess& xvfb, QSize screen)
     QByteArray number;
     while (!number.contains('\n') && xvfb.waitForReadyRead(10000))
         number += xvfb.readAllStandardOutput();
-    return number.trimmed().isEmpty() ? QByteArray() : ':' + number.trimmed();
+    if (!number.trimmed().isEmpty())
+        return ':' + number.trimmed();
+    std::fprintf(stderr, "Xvfb did not start\n");
+    xvfb.kill();
+    xvfb.waitForFinished();
+    return {};
 }
