@@ -50,7 +50,7 @@ Owner ownerOf(const QString& socketPath)
     return S_ISSOCK(info.st_mode) && info.st_uid == ::getuid() ? Owner::Us : Owner::Other;
 }
 
-int connectToOwn(const QString& socketPath)
+int connectToOwn(const QString& socketPath, qint64* listener)
 {
     if (ownerOf(socketPath) != Owner::Us)
         return -1;
@@ -65,6 +65,8 @@ int connectToOwn(const QString& socketPath)
         ::close(fd);
         return -1;
     }
+    if (listener)
+        *listener = peer.pid;
     return fd;
 }
 

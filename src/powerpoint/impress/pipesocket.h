@@ -22,7 +22,8 @@ Owner ownerOf(const QString& socketPath);
 // A stream socket connected to the one listening at socketPath, or -1 when the
 // file is not a socket of ours, nobody listens on it, or the listener runs as
 // another user (its peer credentials). The caller closes the descriptor.
-int connectToOwn(const QString& socketPath);
+// `listener`, when given, receives the id of the process that listens.
+int connectToOwn(const QString& socketPath, qint64* listener = nullptr);
 
 // Removes a socket file of ours that nobody listens on any longer (the office
 // was killed and could not remove it); true when it did.

@@ -58,30 +58,30 @@ UnoSession::~UnoSession()
 std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
                                                 std::chrono::milliseconds callLimit)
 {
-    // Used from one thread at a time, like the office objects themselves.
-    static std::map<QString, std::weak_ptr<UnoSession>> connections;
-    if (const std::shared_ptr<UnoSession> existing = connections[pipeName].lock();
-        existing && !existing->isLost()) {
-        existing->m_callLimit = callLimit;
-        if (existing->answers())
-            return existing;
-        // The office was waited for once just now; a new connection to the
-        // same silent office would wait all over again.
-        if (existing->m_timedOut)
-            existing->throwIfLost();
+    // Used from one thread at a time, like the office objects themselves. The
+    // UNO runtime's proxies are the process's, so these lists are as well.
+    static std::map<QString, std::weak_ptr<UnoSession>> byPipe;
+    static std::map<qint64, std::weak_ptr<UnoSession>> byOffice;
+    if (const std::shared_ptr<UnoSession> existing = reuse(byPipe[pipeName].lock(), callLimit))
+        return existing;
+    // Our own connection to the office's socket, so that the check of who
+    // listens applies to the very socket the bridge then uses.
+    qint64 office = 0;
+    const int fd = PipeSocket::connectToOwn(OfficeProcess::pipeSocketPath(pipeName), &office);
+    if (fd < 0)
+        return nullptr;
+    const css::uno::Reference<css::connection::XConnection> connection =
+      makeSocketConnection(fd, QStringLiteral("pipe,name=") + pipeName);
+    // An office asked to listen on another pipe as well is still one office.
+    if (const std::shared_ptr<UnoSession> existing = reuse(byOffice[office].lock(), callLimit)) {
+        byPipe[pipeName] = existing;
+        return existing;
     }
     std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
-    const bool listening = session->run([&] {
-        const auto local = localContext();
-        // Our own connection to the office's socket, so that the check of
-        // who listens applies to the very socket the bridge then uses.
-        const int fd = PipeSocket::connectToOwn(OfficeProcess::pipeSocketPath(pipeName));
-        if (fd < 0)
-            return false;
-        const css::uno::Reference<css::connection::XConnection> connection =
-          makeSocketConnection(fd, QStringLiteral("pipe,name=") + pipeName);
-        const auto bridge = css::bridge::BridgeFactory::create(local)->createBridge(
-          OUString(), OUString::createFromAscii("urp"), connection, nullptr);
+    session->run([&] {
+        const auto bridge =
+          css::bridge::BridgeFactory::create(localContext())
+            ->createBridge(OUString(), OUString::createFromAscii("urp"), connection, nullptr);
         {
             std::lock_guard lock(session->m_mutex);
             session->m_bridge.set(bridge, css::uno::UNO_QUERY_THROW);
@@ -92,12 +92,25 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
         // A context without a service manager is no working connection.
         css::uno::Reference<css::lang::XMultiComponentFactory> services(
           session->m_context->getServiceManager(), css::uno::UNO_SET_THROW);
-        return true;
     });
-    if (!listening)
-        return nullptr;
-    connections[pipeName] = session;
+    byPipe[pipeName] = session;
+    byOffice[office] = session;
     return session;
+}
+
+std::shared_ptr<UnoSession> UnoSession::reuse(const std::shared_ptr<UnoSession>& existing,
+                                              std::chrono::milliseconds callLimit)
+{
+    if (!existing || existing->isLost())
+        return nullptr;
+    existing->m_callLimit = callLimit;
+    if (existing->answers())
+        return existing;
+    // The office was waited for once just now; a new connection to the
+    // same silent office would wait all over again.
+    if (existing->m_timedOut)
+        existing->throwIfLost();
+    return nullptr;
 }
 
 bool UnoSession::runtimeLoads()

@@ -34,10 +34,11 @@ inline rtl::OUString toOUString(const QString& text)
 // OfficeCaller). Once the connection is lost every later run() fails with
 // the same LostError.
 //
-// A process has one connection per pipe: the UNO runtime keeps one proxy per
-// office object for the whole process, so a second bridge to the same office
-// would hand out proxies that still talk through the first one, and tearing
-// down either would not reliably end a call in flight.
+// A process has one connection per office, however many pipes it listens on:
+// the UNO runtime keeps one proxy per office object for the whole process, so
+// a second bridge to the same office would hand out proxies that still talk
+// through the first one, and tearing down either would not reliably end a
+// call in flight.
 class UnoSession
 {
 public:
@@ -91,6 +92,11 @@ public:
 
 private:
     explicit UnoSession(std::chrono::milliseconds callLimit);
+
+    // `existing` when it still answers; nothing when it is gone or lost.
+    // Throws its LostError when it stopped answering just now.
+    static std::shared_ptr<UnoSession> reuse(const std::shared_ptr<UnoSession>& existing,
+                                             std::chrono::milliseconds callLimit);
 
     // Arms the watchdog for the outermost run() only.
     class Armed

@@ -7,6 +7,7 @@
 
 #include "platform/filenamerules.h"
 #include "powerpoint/impress/officeprocess.h"
+#include "powerpoint/impress/unosession.h"
 #include "powerpoint/powerpoint1.h"
 
 #include <cstdio>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void unreadablePicture();
     void squattedPipeIsNeverUsed();
     void staleSocketOfOursIsReplaced();
+    void officeOnTwoPipesHasOneConnection();
     void cameraOrientation_data();
     void cameraOrientation();
     void viewShowsTheLastChoice_data();
@@ -308,6 +310,26 @@ void TestImpressServer::staleSocketOfOursIsReplaced()
     const QList<SlideRecord> slides = ImpressProbe(second).slides();
     QCOMPARE(slides.size(), 1);
     QCOMPARE(slides.first().pictures.size(), 1);
+}
+
+// The UNO runtime has one proxy per office object in a process: a second
+// bridge to the same office would hand out proxies of the first, which fail
+// once either bridge is gone.
+void TestImpressServer::officeOnTwoPipesHasOneConnection()
+{
+    ImpressOptions options = m_office.options();
+    options.pipeName += QStringLiteral("_second");
+    ImpressServer second(options);
+    // The fixture's office (same profile) takes the start request and opens
+    // the second pipe.
+    const std::unique_ptr<Automation::Application> application = second.Create();
+    QCOMPARE(second.officeProcessId(), m_office.officePid());
+
+    const std::chrono::milliseconds limit(m_office.options().callTimeoutMs);
+    const std::shared_ptr<UnoSession> first =
+      UnoSession::connect(m_office.options().pipeName, limit);
+    QVERIFY(first);
+    QCOMPARE(UnoSession::connect(options.pipeName, limit), first);
 }
 
 void TestImpressServer::cameraOrientation_data()

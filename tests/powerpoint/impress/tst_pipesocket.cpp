@@ -124,10 +124,13 @@ void TestPipeSocket::connections()
         QVERIFY(foreign->isValid());
 
     QCOMPARE(PipeSocket::ownerOf(path), owner);
-    const int fd = PipeSocket::connectToOwn(path);
+    qint64 listenerProcess = 0;
+    const int fd = PipeSocket::connectToOwn(path, &listenerProcess);
     QCOMPARE(fd >= 0, connects);
-    if (fd >= 0)
+    if (fd >= 0) {
+        QCOMPARE(listenerProcess, qint64(::getpid())); // the test listens itself
         ::close(fd);
+    }
     if (foreign && setup == Setup::TheirsListening)
         QCOMPARE(foreign->takeConnections(), 0); // not even a knock at their door
     QCOMPARE(PipeSocket::removeIfStale(path), removedAsStale);
