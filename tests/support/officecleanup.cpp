@@ -55,6 +55,51 @@ QList<qint64> processTree(qint64 root)
     return tree;
 }
 
+namespace {
+
+// True when every thread of the process is stopped ('T'), or in a
+// tracing stop ('t').
+bool allThreadsStopped(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return false;
+    for (const QString& thread : threads) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // pid (comm) state ...: the name may hold blanks and parentheses.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size())
+            return false;
+        const char state = line.at(close + 2);
+        if (state != 'T' && state != 't')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool stopProcess(qint64 pid)
+{
+    // Seen on a loaded machine: an office that got the signal still answered
+    // the next calls; so the stop is checked, thread by thread.
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        if (::kill(static_cast<pid_t>(pid), SIGSTOP) != 0)
+            return false;
+        for (int poll = 0; poll < 10; ++poll) {
+            if (allThreadsStopped(pid))
+                return true;
+            QThread::msleep(2);
+        }
+    }
+    return false;
+}
+
 void killOffice(qint64 launcher, qint64 office, const QStringList& sockets)
 {
     QList<qint64> processes = processTree(launcher);

@@ -14,6 +14,10 @@ QStringList listeningSockets(qint64 pid);
 // particular order).
 QList<qint64> processTree(qint64 root);
 
+// Stops the process (SIGSTOP) and waits until every thread of it is stopped,
+// sending the signal again meanwhile; false when it did not stop within 5 s.
+bool stopProcess(qint64 pid);
+
 // Kills an office and the start command it runs under, also when stopped,
 // waits until they are gone and removes the office's pipes (`sockets`, from
 // listeningSockets while it ran), which it cannot remove itself.

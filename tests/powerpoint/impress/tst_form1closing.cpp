@@ -1,3 +1,4 @@
+#include "officecleanup.h"
 #include "officefixture.h"
 #include "testpictures.h"
 
@@ -71,11 +72,12 @@ void TestForm1Closing::closingMidRun()
     dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
 
     // The user closes the window while the fifth picture goes in.
+    bool stopped = false;
     QObject::connect(window.progressBar(), &QProgressBar::valueChanged, &window, [&](int value) {
         if (value != 5 * 100 / Pictures)
             return;
         if (officeStops)
-            ::kill(static_cast<pid_t>(office.officePid()), SIGSTOP);
+            stopped = OfficeCleanup::stopProcess(office.officePid());
         window.close();
     });
     QTest::mouseClick(window.pushButton(2), Qt::LeftButton);
@@ -85,6 +87,7 @@ void TestForm1Closing::closingMidRun()
     QCOMPARE(dialogs.messageTexts(), QStringList{ PowerPointOpenMessage(server) });
     QVERIFY(!window.InsertRunning());
     if (officeStops) {
+        QVERIFY(stopped);
         ::kill(static_cast<pid_t>(office.officePid()), SIGCONT);
         return;
     }

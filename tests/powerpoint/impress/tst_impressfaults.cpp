@@ -1,3 +1,4 @@
+#include "officecleanup.h"
 #include "officefixture.h"
 #include "powerpoint/impress/officeprocess.h"
 #include "testpictures.h"
@@ -136,7 +137,7 @@ void TestImpressFaults::frozenOffice()
     const std::unique_ptr<Automation::Application> application = startRun(server, slide);
     insert(*application);
 
-    ::kill(static_cast<pid_t>(m_office->officePid()), SIGSTOP);
+    QVERIFY(OfficeCleanup::stopProcess(m_office->officePid()));
     QVERIFY_THROWS_EXCEPTION(Automation::LostError, insert(*application));
     checkLaterCallsLost(*application, *slide);
     // A new connection to the frozen office is given up as well.
@@ -148,7 +149,7 @@ void TestImpressFaults::stoppedOfficeIsWaitedForOnce()
 {
     ImpressServer server(m_office->options());
     const qint64 office = m_office->officePid();
-    ::kill(static_cast<pid_t>(office), SIGSTOP);
+    QVERIFY(OfficeCleanup::stopProcess(office));
 
     // The check whether it runs waits the whole limit once...
     QString first;
