@@ -61,21 +61,13 @@ namespace {
 // tracing stop ('t').
 bool allThreadsStopped(qint64 pid)
 {
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList threads =
+      QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (threads.isEmpty())
         return false;
     for (const QString& thread : threads) {
-        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        // pid (comm) state ...: the name may hold blanks and parentheses.
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        if (close < 0 || close + 2 >= line.size())
-            return false;
-        const char state = line.at(close + 2);
-        if (state != 'T' && state != 't')
+        const char now = OfficeProcess::state(thread.toLongLong());
+        if (now != 'T' && now != 't')
             return false;
     }
     return true;

@@ -121,12 +121,18 @@ qint64 runningOffice(const QString& profileUrl)
     return 0;
 }
 
+char state(qint64 id)
+{
+    if (id <= 0)
+        return 0;
+    const QList<QByteArray> fields = statFields(id);
+    return fields.isEmpty() || fields.first().isEmpty() ? 0 : fields.first().at(0);
+}
+
 bool isAlive(qint64 pid)
 {
-    if (pid <= 0)
-        return false;
-    const QList<QByteArray> fields = statFields(pid);
-    return !fields.isEmpty() && fields.first() != "Z" && fields.first() != "X";
+    const char now = state(pid);
+    return now != 0 && now != 'Z' && now != 'X';
 }
 
 bool descendsFrom(qint64 pid, qint64 ancestor)

@@ -18,6 +18,10 @@ qint64 pipeListener(const QString& pipeName);
 // normal profile), or 0 when none runs.
 qint64 runningOffice(const QString& profileUrl);
 
+// The scheduler's state letter of a process or thread ('R', 'S', 'T', 'Z',
+// ...), or 0 when there is none of that id.
+char state(qint64 id);
+
 // True while the process exists and has not ended (a zombie has ended).
 bool isAlive(qint64 pid);
 
