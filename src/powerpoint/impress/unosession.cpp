@@ -78,21 +78,30 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
         return existing;
     }
     std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
-    session->run([&] {
-        const auto bridge =
-          css::bridge::BridgeFactory::create(localContext())
-            ->createBridge(OUString(), OUString::createFromAscii("urp"), connection, nullptr);
-        {
-            std::lock_guard lock(session->m_mutex);
-            session->m_bridge.set(bridge, css::uno::UNO_QUERY_THROW);
-        }
-        session->m_context.set(
-          bridge->getInstance(OUString::createFromAscii("StarOffice.ComponentContext")),
-          css::uno::UNO_QUERY_THROW);
-        // A context without a service manager is no working connection.
-        css::uno::Reference<css::lang::XMultiComponentFactory> services(
-          session->m_context->getServiceManager(), css::uno::UNO_SET_THROW);
-    });
+    try {
+        session->run([&] {
+            const auto bridge =
+              css::bridge::BridgeFactory::create(localContext())
+                ->createBridge(OUString(), OUString::createFromAscii("urp"), connection, nullptr);
+            {
+                std::lock_guard lock(session->m_mutex);
+                session->m_bridge.set(bridge, css::uno::UNO_QUERY_THROW);
+            }
+            session->m_context.set(
+              bridge->getInstance(OUString::createFromAscii("StarOffice.ComponentContext")),
+              css::uno::UNO_QUERY_THROW);
+            // A context without a service manager is no working connection.
+            css::uno::Reference<css::lang::XMultiComponentFactory> services(
+              session->m_context->getServiceManager(), css::uno::UNO_SET_THROW);
+        });
+    } catch (const Automation::LostError&) {
+        // An office that closes the connection before answering is not
+        // there for us: one started with a new profile opens its pipe, then
+        // ends and starts again. One that never answered stays an error.
+        if (session->m_timedOut)
+            throw;
+        return nullptr;
+    }
     byPipe[pipeName] = session;
     byOffice[office] = session;
     return session;

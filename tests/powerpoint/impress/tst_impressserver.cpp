@@ -6,6 +6,7 @@
 #include "testpictures.h"
 
 #include "platform/filenamerules.h"
+#include "powerpoint/impress/officefiles.h"
 #include "powerpoint/impress/officeprocess.h"
 #include "powerpoint/impress/unosession.h"
 #include "powerpoint/powerpoint1.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void squattedPipeIsNeverUsed();
     void staleSocketOfOursIsReplaced();
     void officeOnTwoPipesHasOneConnection();
+    void connectionDroppedWhileStartingIsRetried();
     void cameraOrientation_data();
     void cameraOrientation();
     void viewShowsTheLastChoice_data();
@@ -330,6 +332,54 @@ void TestImpressServer::officeOnTwoPipesHasOneConnection()
       UnoSession::connect(m_office.options().pipeName, limit);
     QVERIFY(first);
     QCOMPARE(UnoSession::connect(options.pipeName, limit), first);
+}
+
+// An office started with a new profile can open its pipe, take a connection
+// and end, to be started again by its launcher. The launcher here drops the
+// first connection on the pipe unanswered before it starts the real office.
+void TestImpressServer::connectionDroppedWhileStartingIsRetried()
+{
+    OfficeFixture folders;
+    ImpressOptions options = folders.options();
+    const QString socket = OfficeProcess::pipeSocketPath(options.pipeName);
+    const QString launcher = folders.filePath(QStringLiteral("soffice-dropping-first"));
+    QFile script(launcher);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "python3 -c '\n"
+                                "import os, socket, sys\n"
+                                "listener = socket.socket(socket.AF_UNIX)\n"
+                                "listener.settimeout(60)\n"
+                                "listener.bind(sys.argv[1])\n"
+                                "listener.listen(1)\n"
+                                "listener.accept()[0].close()\n"
+                                "os.unlink(sys.argv[1])\n"
+                                "' \"%1\" || exit 1\n"
+                                "exec \"%2\" \"$@\"\n")
+                   .arg(socket, OfficeFiles::defaultSoffice())
+                   .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    options.sofficePath = launcher;
+
+    ImpressServer server(options);
+    std::unique_ptr<Automation::Application> application;
+    QString failure;
+    try {
+        application = server.Create();
+    } catch (const Automation::Error& e) {
+        failure = e.description();
+    }
+    StartedOffice started{ server.startedProcessId(), server.officeProcessId(), { socket } };
+    QVERIFY2(application, qPrintable(failure));
+    QVERIFY(started.office != 0);
+    application->PresentationsAdd();
+    application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+    application->AddPicture(picture(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
+    application.reset();
+    const QList<SlideRecord> slides = ImpressProbe(server).slides();
+    QCOMPARE(slides.size(), 1);
+    QCOMPARE(slides.first().pictures.size(), 1);
 }
 
 void TestImpressServer::cameraOrientation_data()
