@@ -43,8 +43,9 @@ class UnoSession
 {
 public:
     // The connection to the office listening on the pipe, made anew unless a
-    // working one exists; nothing when none listens, or when the pipe or the
-    // process listening on it belongs to another user. Throws Automation::Error
+    // working one exists; nothing when none listens, when the office closes
+    // the connection before answering, or when the pipe or the process
+    // listening on it belongs to another user. Throws Automation::Error
     // when the office does not answer; when a working connection to it exists
     // and stops answering now, that LostError, without waiting for a new one.
     // `callLimit` applies from now on.
