@@ -82,22 +82,30 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
     return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
 }
 
-// Boxes are never expected; should one come, it is printed, not shown.
+// The user answers "jpg" and the tree's root, as the command asks; any other
+// box is printed, not shown.
 class PrintingDialogs : public Dialogs
 {
 public:
+    explicit PrintingDialogs(const QString& root) : m_root(root) {}
     Answer message(const QString& text, const QString&, Buttons, Icon) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return Answer::Ok;
     }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    bool lastInputCancelled() const override { return true; }
+    QString input(const QString&, const QString&, const QString&) override
+    {
+        return QStringLiteral("jpg");
+    }
+    bool lastInputCancelled() const override { return false; }
     QStringList openFiles(const OpenFilesRequest&) override { return {}; }
-    QString pickFolder(const QString&, const QString&) override { return {}; }
+    QString pickFolder(const QString&, const QString&) override { return m_root; }
     void openFolder(const QString&) override {}
     void setApplicationTitle(const QString&) override {}
     QString applicationTitle() const override { return {}; }
+
+private:
+    QString m_root;
 };
 
 class CollectingHost : public AddFolderCommand::Host
@@ -133,14 +141,14 @@ QStringList runFind(const QString& root, qint64& nanoseconds)
 
 QStringList runGather(const QString& root, qint64& nanoseconds)
 {
-    PrintingDialogs dialogs;
+    PrintingDialogs dialogs(root);
     SettingsStore settings(QDir::temp().filePath(QStringLiteral("varnello-bench-unused.ini")));
     PosixFileSystem fileSystem;
     CollectingHost host;
     AddFolderCommand command(host, dialogs, settings, fileSystem);
     QElapsedTimer timer;
     timer.start();
-    command.AddFolderFiles(root, QStringLiteral("jpg"));
+    command.PushButton4_Click();
     nanoseconds = timer.nsecsElapsed();
     return host.gathered;
 }

@@ -15,8 +15,10 @@
 #include "app/progressbar.h"
 #include "app/qtdialogs.h"
 #include "core/settingsstore.h"
+#include "form1controls.h"
 #include "officecleanup.h"
 #include "picturelist/picturelist.h"
+#include "platform/filesystem.h"
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
 #include "xvfbdisplay.h"
@@ -262,13 +264,10 @@ int main(int argc, char** argv)
 
         QtDialogs dialogs;
         SettingsStore settings(folder.filePath(QStringLiteral("Kelmaro.ini")));
-        Form1::Services services;
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.server = &server;
-        services.programFolder = QStringLiteral(VARNELLO_PROGRAM_FOLDER);
-        services.endProgram = [] {};
-        Form1 window(services);
+        const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+        Form1 window(
+          { dialogs, settings, *fileSystem, server, QStringLiteral(VARNELLO_PROGRAM_FOLDER), [] {
+           } });
         dialogs.setOwner(&window);
         OfficePlacer placer(display);
         window.Form_Load();
@@ -280,7 +279,7 @@ int main(int argc, char** argv)
 
         TurnProbe probe([&window] {
             const QWidget* box = QApplication::activeModalWidget();
-            return window.progressBar()->text() +
+            return Form1Controls::progressBar(window)->text() +
                    (box ? QStringLiteral(" (a box is open)") : QString());
         });
         QString startGapAt;
@@ -293,17 +292,17 @@ int main(int argc, char** argv)
         QTimer::singleShot(500, [&] {
             // A first run of five pictures starts the office.
             for (const QString& path : pictures.mid(0, 5))
-                window.pictureList().AppendPath(path);
-            window.option(2)->setChecked(true);
+                Form1Controls::pictureList(window).AppendPath(path);
+            Form1Controls::option(window, 2)->setChecked(true);
             probe.begin();
             window.PushButton2_Click();
             startGap = probe.end();
             startGapAt = probe.longestAt();
 
             // 200 pictures with the office running.
-            window.pictureList().Clear();
+            Form1Controls::pictureList(window).Clear();
             for (const QString& path : pictures)
-                window.pictureList().AppendPath(path);
+                Form1Controls::pictureList(window).AppendPath(path);
             probe.begin();
             window.PushButton2_Click();
             runGap = probe.end();
@@ -325,8 +324,8 @@ int main(int argc, char** argv)
             photographedGap = probe.end();
             camera.kill();
             camera.waitForFinished();
-            const QRect bar(window.progressBar()->mapToGlobal(QPoint(0, 0)),
-                            window.progressBar()->size());
+            const QRect bar(Form1Controls::progressBar(window)->mapToGlobal(QPoint(0, 0)),
+                            Form1Controls::progressBar(window)->size());
             shotCount = int(QDir(shots).entryList({ QStringLiteral("shot-*.png") }).size());
             changes = changingBars(shots, bar);
             QApplication::quit();

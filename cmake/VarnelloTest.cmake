@@ -8,6 +8,8 @@ cmake_path(NORMAL_PATH VARNELLO_LSAN_SUPPRESSIONS)
 function(varnello_add_test name)
     cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
+    # Each test is a QObject whose slots are the test functions.
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE project_options Qt6::Test ${T_LIBS})
     if(WIN32)
         # Under Wine the console output of Qt Test is lost: results go to a file.

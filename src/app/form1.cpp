@@ -14,7 +14,7 @@
 #include <QScreen>
 
 #include "app/cursorfile.h"
-#include "app/form1insertionhost.h"
+#include "app/form1hosts.h"
 #include "app/listreorderview.h"
 #include "app/picturelistview.h"
 #include "app/programicon.h"
@@ -32,7 +32,6 @@
 #include "picturelist/reorder.h"
 #include "platform/dialogs.h"
 #include "platform/filesystem.h"
-#include "powerpoint/defaultserver.h"
 #include "powerpoint/insertionengine.h"
 #include "powerpoint/isinstalled.h"
 #include "samples/samples.h"
@@ -40,6 +39,8 @@
 namespace {
 
 const QString ProductName = QStringLiteral("Varnello");
+// "Fit large pictures to the slide", "1" when checked.
+const QString FitToSlideKey = QStringLiteral("FitToSlide");
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -58,19 +59,16 @@ QFont arialBold(qreal points)
 
 Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
-    if (!m_services.dialogs || !m_services.settings || !m_services.endProgram)
-        qFatal("Form1 needs its dialogs, its settings and the program's end");
-    if (!m_services.fileSystem)
-        m_services.fileSystem = &nativeFileSystem();
-    if (!m_services.server) {
-        m_defaultServer = makeDefaultServer(m_services.programFolder);
-        m_services.server = m_defaultServer.get();
-    }
+    Q_ASSERT(m_services.endProgram);
     setObjectName(QStringLiteral("Form1"));
     buildControls();
-    m_insertionHost = std::make_unique<Form1InsertionHost>(*this);
-    m_engine = std::make_unique<InsertionEngine>(
-      *m_services.server, *m_insertionHost, *m_services.fileSystem);
+    m_insertionHost = std::make_unique<Form1InsertionHost>(
+      *this,
+      Form1InsertionHost::Controls{
+        { m_options[0], m_options[1], m_options[2] }, m_fitCheck, m_progressBar },
+      *m_list,
+      dialogs());
+    m_engine = std::make_unique<InsertionEngine>(m_services.server, *m_insertionHost, fileSystem());
 }
 
 Form1::~Form1() = default;
@@ -117,6 +115,7 @@ void Form1::buildControls()
 void Form1::buildListView()
 {
     m_list = new PictureList(this);
+    m_list->setObjectName(QStringLiteral("PictureList"));
     m_listView = new PictureListView(this);
     m_listView->setObjectName(QStringLiteral("ListView1"));
     m_listView->setPictureList(m_list);
@@ -159,11 +158,10 @@ void Form1::buildOptions()
     m_fitCheck = new QCheckBox(QStringLiteral("Fit large pictures to the slide"), m_frame);
     m_fitCheck->setObjectName(QStringLiteral("Check1"));
     m_fitCheck->setGeometry(twipsRect(4080, 300, 3600, 255));
-    m_fitCheck->setChecked(settings().GetSetting(QStringLiteral("FitToSlide"),
-                                                 QStringLiteral("0")) == QLatin1String("1"));
+    m_fitCheck->setChecked(settings().GetSetting(FitToSlideKey, QStringLiteral("0")) ==
+                           QLatin1String("1"));
     connect(m_fitCheck, &QCheckBox::toggled, this, [this](bool checked) {
-        settings().SaveSetting(QStringLiteral("FitToSlide"),
-                               checked ? QStringLiteral("1") : QStringLiteral("0"));
+        settings().SaveSetting(FitToSlideKey, checked ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }
 
@@ -236,11 +234,10 @@ void Form1::Form_Load()
         guard.run(106, [&] {
             // The cursor file names its hotspot, the tip of the pointing finger.
             m_mouseIcon = LoadCursorFile(programFolder() + QStringLiteral("/HAND-M.CUR"));
-            m_hasMouseIcon = m_mouseIcon.has_value();
         });
     }
     guard.run(108, [&] {
-        if (settings().GetSetting(QStringLiteral("Snapshot"), QString()).isEmpty())
+        if (!samples().HasSampleList())
             BuildSampleList();
     });
     guard.run(126, [&] {
@@ -260,7 +257,7 @@ void Form1::Form_Load()
 
 void Form1::FinishStartUp()
 {
-    ::CheckPowerPointLoads(*m_services.server, dialogs(), m_services.endProgram);
+    ::CheckPowerPointLoads(m_services.server, dialogs(), m_services.endProgram);
 }
 
 void Form1::ApplySkin()
@@ -271,7 +268,6 @@ void Form1::ApplySkin()
         return;
     applyBackground(QApplication::palette().color(QPalette::Button));
     setStyleSheet(QString::fromUtf8(file.readAll()));
-    m_skinApplied = true;
 }
 
 void Form1::SetApplicationTitle()
@@ -364,7 +360,7 @@ void Form1::BuildSampleList()
 
 void Form1::CheckPowerPointInstalled()
 {
-    ::CheckPowerPointInstalled(*m_services.server, dialogs(), m_services.endProgram);
+    ::CheckPowerPointInstalled(m_services.server, dialogs(), m_services.endProgram);
 }
 
 void Form1::PushButton1_Click()
@@ -388,27 +384,10 @@ void Form1::PushButton3_Click()
     m_reorder->MoveUp(guard);
 }
 
-namespace {
-
-// The add-folder command's view of the window: its pointer and its list.
-class FolderImportHost : public AddFolderCommand::Host
-{
-public:
-    explicit FolderImportHost(Form1& form) : m_form(form) {}
-    int pointer() const override { return m_form.MousePointer(); }
-    void setPointer(int value) override { m_form.SetMousePointer(value); }
-    void appendPaths(const QStringList& paths) override { m_form.pictureList().AppendPaths(paths); }
-
-private:
-    Form1& m_form;
-};
-
-} // namespace
-
 void Form1::PushButton4_Click()
 {
     // Not kept out while busy: a second click during a walk starts a second run.
-    FolderImportHost host(*this);
+    Form1FolderImportHost host(*this, *m_list);
     AddFolderCommand(host, dialogs(), settings(), fileSystem()).PushButton4_Click();
 }
 

@@ -11,18 +11,19 @@
 
 class Dialogs;
 class FileSystem;
+class Form1FolderImportHost;
 class Form1InsertionHost;
 class InsertionEngine;
 class ListReorderView;
 class PictureList;
 class PictureListView;
 class ProgressBar;
+class QCheckBox;
 class QGroupBox;
 class QMimeData;
 class QPushButton;
 class QRadioButton;
 class Reorder;
-class QCheckBox;
 class Samples;
 class SettingsStore;
 
@@ -31,26 +32,28 @@ class Server;
 }
 
 // The main window: the picture list, the placement options, the command
-// buttons and the progress bar, laid out in fixed twips figures.
+// buttons and the progress bar, laid out in fixed twips figures. Its widgets
+// carry the names of their controls ("ListView1", "PushButton2", "Option3",
+// "Check1", "ProgressBar1"); the picture list model is "PictureList".
 class Form1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    // What the window works with; tests pass fakes.
+    // What the window works with, built by main (tests pass fakes).
     struct Services
     {
-        Dialogs* dialogs = nullptr;
-        SettingsStore* settings = nullptr;
-        FileSystem* fileSystem = nullptr; // the native one when null
-        // The presentation application; the platform's own when null.
-        Automation::Server* server = nullptr;
+        Dialogs& dialogs;
+        SettingsStore& settings;
+        FileSystem& fileSystem;
+        // The presentation application.
+        Automation::Server& server;
         // The folder holding the program and its files ("HAND-M.CUR", "x/o.cjs",
         // "Samples"), without a trailing separator.
         QString programFolder;
         // Ends the program at once, before the event loop runs as well as
-        // inside it; no handler runs after it. Required: main passes the
-        // program's end, tests one that records the call.
+        // inside it; no handler runs after it. main passes the program's end,
+        // tests one that records the call.
         std::function<void()> endProgram;
     };
 
@@ -91,7 +94,6 @@ public:
     // files). Drop: every listed file and folder is added.
     bool ListView1_OLEDragOver(const QMimeData* dragged);
     void ListView1_OLEDragDrop(const QMimeData* dropped);
-    Reorder& reorder() { return *m_reorder; }
 
     // The window pointer; 11 (busy) is also the busy flag.
     int MousePointer() const { return m_pointer; }
@@ -100,22 +102,6 @@ public:
 
     // True from the start to the end of an insertion run.
     bool InsertRunning() const;
-
-    // Whether a skin was applied at start-up.
-    bool skinApplied() const { return m_skinApplied; }
-    bool hasMouseIcon() const { return m_hasMouseIcon; }
-
-    PictureList& pictureList() { return *m_list; }
-    PictureListView* listView() const { return m_listView; }
-    Dialogs& dialogs() { return *m_services.dialogs; }
-    SettingsStore& settings() { return *m_services.settings; }
-    FileSystem& fileSystem() { return *m_services.fileSystem; }
-    const QString& programFolder() const { return m_services.programFolder; }
-    ProgressBar* progressBar() const { return m_progressBar; }
-    QRadioButton* option(int number) const;
-    // "Fit large pictures to the slide".
-    QCheckBox* fitCheck() const { return m_fitCheck; }
-    QPushButton* pushButton(int number) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,6 +122,12 @@ private:
     // running once per byte.
     Samples samples();
     void applyBackground(const QColor& color);
+    QRadioButton* option(int number) const;
+    QPushButton* pushButton(int number) const;
+    Dialogs& dialogs() { return m_services.dialogs; }
+    SettingsStore& settings() { return m_services.settings; }
+    FileSystem& fileSystem() { return m_services.fileSystem; }
+    const QString& programFolder() const { return m_services.programFolder; }
 
     Services m_services;
     PictureList* m_list = nullptr;
@@ -147,11 +139,8 @@ private:
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;
     std::unique_ptr<Reorder> m_reorder;
-    std::unique_ptr<Automation::Server> m_defaultServer;
     std::unique_ptr<Form1InsertionHost> m_insertionHost;
     std::unique_ptr<InsertionEngine> m_engine;
     std::optional<QCursor> m_mouseIcon; // "HAND-M.CUR" when it loaded
     int m_pointer = DefaultPointer;
-    bool m_skinApplied = false;
-    bool m_hasMouseIcon = false;
 };

@@ -61,20 +61,10 @@ bool FileExists(const QString& path, FileSystem& fileSystem)
     return fileSystem.hasModificationTime(path);
 }
 
-bool FileExists(const QString& path)
-{
-    return FileExists(path, nativeFileSystem());
-}
-
 std::optional<bool> IsFolder(const QString& path, FileSystem& fileSystem)
 {
     const std::optional<int> attributes = fileSystem.attributes(path);
     if (!attributes)
         return std::nullopt;
     return (*attributes & FileSystem::Directory) != 0;
-}
-
-std::optional<bool> IsFolder(const QString& path)
-{
-    return IsFolder(path, nativeFileSystem());
 }

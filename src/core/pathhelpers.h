@@ -32,9 +32,7 @@ QString FileNameOf(const QString& path, PathSyntax syntax = NativePathSyntax);
 // True when the file system gives a modification time for the path; folders
 // count too. Never fails.
 bool FileExists(const QString& path, FileSystem& fileSystem);
-bool FileExists(const QString& path);
 
 // True for a folder, false for anything else, no value when the attributes
 // cannot be read. Never fails.
 std::optional<bool> IsFolder(const QString& path, FileSystem& fileSystem);
-std::optional<bool> IsFolder(const QString& path);

@@ -4,6 +4,6 @@
 
 void StepGuard::report(int step, const QString& description)
 {
-    ++m_failures;
-    ShowErrorReport(m_dialogs, description, m_procedurePath, step);
+    if (m_dialogs)
+        ShowErrorReport(*m_dialogs, description, m_procedurePath, step);
 }

@@ -23,30 +23,6 @@ bool isSystemFolder(int attributes)
            attributes == FileSystem::HiddenSystemFolderLink;
 }
 
-// Runs a step of the gathering under the caller's guard, or plainly, where a
-// failed step is passed over without a report; either way false when it failed.
-template<typename Body>
-bool runStep(StepGuard* guard, int step, Body&& body)
-{
-    if (guard)
-        return guard->run(step, std::forward<Body>(body));
-    try {
-        body();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-// A test step: as under the guard, a test that fails counts as passed.
-template<typename Condition>
-bool testStep(StepGuard* guard, int step, Condition&& condition)
-{
-    bool result = true;
-    runStep(guard, step, [&] { result = condition(); });
-    return result;
-}
-
 } // namespace
 
 // What one walk has learnt: the folders it has entered (by identity) and the
@@ -257,26 +233,26 @@ QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString
     return found;
 }
 
-QStringList AddFolder::gatherFiles(const QString& folder, const QString& pattern, StepGuard* guard)
+QStringList AddFolder::gatherFiles(const QString& folder, const QString& pattern, StepGuard& guard)
 {
     const QString separator = PathSeparator(m_syntax);
     const std::unique_ptr<FileSystem::Walk> walk = m_fileSystem.startWalk();
     QStringList folders;
-    runStep(guard, 114, [&] { folders = QStringList{ folder + separator }; });
-    runStep(guard, 116, [&] { GetSubDirectories2016(folders, true, *walk); });
+    guard.run(114, [&] { folders = QStringList{ folder + separator }; });
+    guard.run(116, [&] { GetSubDirectories2016(folders, true, *walk); });
 
     QStringList gathered;
     for (const QString& entry : std::as_const(folders)) {
         QString current = entry;
-        runStep(guard, 120, [&] { current.chop(1); });
+        guard.run(120, [&] { current.chop(1); });
         QList<FoundFile> files;
-        runStep(guard, 122, [&] { files = filesInFolderWithAttributes(current, pattern, *walk); });
+        guard.run(122, [&] { files = filesInFolderWithAttributes(current, pattern, *walk); });
         for (const FoundFile& file : std::as_const(files)) {
-            if (testStep(guard, 126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
+            if (guard.test(126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
                 continue;
             QString path;
-            runStep(guard, 128, [&] { path = current + separator + file.name; });
-            runStep(guard, 132, [&] {
+            guard.run(128, [&] { path = current + separator + file.name; });
+            guard.run(132, [&] {
                 // The open test of each name, just now, read its attribute
                 // value too, so the file is neither tested nor queried again.
                 if (file.attributes == FileSystem::HiddenArchiveFile)

@@ -68,13 +68,11 @@ public:
     // The tree is walked once: the subfolders are found and the files
     // searched in one walk of the file system.
     // Names that begin with "~" and files whose attribute value is exactly
-    // FileSystem::HiddenArchiveFile are left out. Under a guard every step is
-    // run and reported as the add-folder command numbers it (114 to 132);
-    // without one, a folder whose files cannot be searched adds nothing and
-    // the others still do.
-    QStringList gatherFiles(const QString& folder,
-                            const QString& pattern,
-                            StepGuard* guard = nullptr);
+    // FileSystem::HiddenArchiveFile are left out. Every step is run under the
+    // guard as the add-folder command numbers it (114 to 132); under a silent
+    // one, a folder whose files cannot be searched adds nothing and the
+    // others still do.
+    QStringList gatherFiles(const QString& folder, const QString& pattern, StepGuard& guard);
 
     // True when path opens as an existing file. Never fails.
     bool IsExistingFile(const QString& path);

@@ -73,15 +73,9 @@ void AddFolderCommand::PushButton4_Click()
     guard.run(136, [&] { m_host.setPointer(DefaultPointer); });
 }
 
-void AddFolderCommand::AddFolderFiles(const QString& folder, const QString& extension)
-{
-    StepGuard guard(m_dialogs, ProcedurePath::PushButton4_Click);
-    gather(guard, folder, extension);
-}
-
 void AddFolderCommand::gather(StepGuard& guard, const QString& folder, const QString& extension)
 {
-    const QStringList gathered = m_addFolder.gatherFiles(folder, patternFor(extension), &guard);
+    const QStringList gathered = m_addFolder.gatherFiles(folder, patternFor(extension), guard);
     // Step 132 appends each file that passes; no events run while the files
     // are gathered, so the list takes them in one batch at the end, and a
     // failure of that append is reported as the step's own.

@@ -36,10 +36,6 @@ public:
     // The click handler, guarded under the main window's procedure name.
     void PushButton4_Click();
 
-    // The gathering alone (steps 114 to 132), as the click runs it once an
-    // extension and a folder are chosen; no dialogs unless something fails.
-    void AddFolderFiles(const QString& folder, const QString& extension);
-
 private:
     void gather(StepGuard& guard, const QString& folder, const QString& extension);
 

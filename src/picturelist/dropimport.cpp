@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "core/stepguard.h"
 #include "picturelist.h"
 #include "platform/filenamerules.h"
 #include "platform/filesystem.h"
@@ -72,10 +73,12 @@ void DropImport::drop(const QMimeData& data)
 
 void DropImport::dropPaths(const QStringList& paths)
 {
+    // A dropped folder's failures are passed over: nobody asked for a report.
+    StepGuard quiet = StepGuard::silent();
     for (const QString& path : paths) {
         const std::optional<int> attributes = m_fileSystem.attributes(path);
         if (attributes && (*attributes & FileSystem::Directory) != 0)
-            m_list.AppendPaths(m_addFolder.gatherFiles(path, QStringLiteral("*.*")));
+            m_list.AppendPaths(m_addFolder.gatherFiles(path, QStringLiteral("*.*"), quiet));
         else
             m_list.AppendPath(path);
     }

@@ -32,7 +32,6 @@ public:
     void MouseMove(const QPoint& position);
     void MouseUp();
 
-    bool dragActive() const { return m_dragActive; }
     // The 1-based position of the drag source entry, 0 when there is none
     // (never set, or its entry has left the list).
     int dragSourcePosition() const;

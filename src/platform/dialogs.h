@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 // Everything modal the program shows goes through this interface, so tests can
 // script the answers and read back every box that was shown.
 class Dialogs

@@ -9,7 +9,7 @@
 #include <optional>
 
 // The file-system queries the program needs, with the platform's own rules.
-// One implementation per platform, chosen in nativeFileSystem(); tests use a
+// One implementation per platform, chosen in makeNativeFileSystem(); tests use a
 // scripted fake. Paths are the platform's own texts (separator "\" or "/").
 //
 // Failures that the callers report are thrown as Failure with the code
@@ -158,4 +158,4 @@ public:
 };
 
 // The file system of the platform the program runs on.
-FileSystem& nativeFileSystem();
+std::unique_ptr<FileSystem> makeNativeFileSystem();

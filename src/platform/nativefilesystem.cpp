@@ -8,8 +8,7 @@ using NativeFileSystem = WindowsFileSystem;
 using NativeFileSystem = PosixFileSystem;
 #endif
 
-FileSystem& nativeFileSystem()
+std::unique_ptr<FileSystem> makeNativeFileSystem()
 {
-    static NativeFileSystem fileSystem;
-    return fileSystem;
+    return std::make_unique<NativeFileSystem>();
 }

@@ -388,11 +388,6 @@ QStringList PosixFileSystem::ListingWalk::findFiles(const QString& folder, const
     return names.sorted();
 }
 
-bool PosixFileSystem::ListingWalk::keeps(const QString& folder) const
-{
-    return m_kept.contains(listingKey(folder));
-}
-
 void PosixFileSystem::ListingWalk::keep(const QString& path,
                                         const ChangeStamp& stamp,
                                         QByteArray files)

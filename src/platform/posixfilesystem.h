@@ -67,14 +67,14 @@ public:
                               const std::function<void(const QString& name)>& visit) override;
         QStringList findFiles(const QString& folder, const QString& pattern) override;
 
-        // Whether a listing of folder is kept for its next search.
-        bool keeps(const QString& folder) const;
-
         // What the kept listings may take at most, in bytes of names, keys and
         // bookkeeping; beyond it folders are read again when searched.
         static constexpr qsizetype MaxKeptBytes = 16 * 1024 * 1024;
 
     private:
+        // Reads which listings are kept: the cache leaves no other trace.
+        friend class TestPosixFileSystem;
+
         struct KeptListing
         {
             ChangeStamp stamp;

@@ -1,8 +1,10 @@
 #include "insertionengine.h"
 
 #include <QRectF>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "automation.h"
 #include "core/errorreport.h"
@@ -18,10 +20,9 @@
 
 namespace {
 
-// Thrown through the step wrapper to end a run early: after Cancel in the X
-// prompt, or after the loss of the application has been reported once.
-struct RunEnded
-{};
+// Ends a run early, unreported: Cancel in the X prompt, the loss of the
+// application once reported, or the program ending.
+using RunEnded = StepGuard::Stop;
 
 Failure objectNotSet()
 {
@@ -42,39 +43,25 @@ int progressPercent(int index, int count)
 // after the application so it is released first.
 struct InsertionEngine::Run
 {
-    explicit Run(Dialogs& dialogs) : guard(dialogs, ProcedurePath::PushButton2_Click) {}
+    explicit Run(Dialogs& dialogs) : guard(dialogs, ProcedurePath::PushButton2_Click)
+    {
+        // A lost application is reported for its step like any failure, and
+        // then ends the run.
+        guard.setStopRule([](const Failure& failure) {
+            return dynamic_cast<const Automation::LostError*>(&failure) != nullptr;
+        });
+    }
 
-    // Runs one numbered step under the guard. A lost application is reported
-    // for this step like any failure, and then ends the run.
     template<typename Body>
     bool step(int number, Body&& body)
     {
-        if (ending)
-            throw RunEnded();
-        bool lost = false;
-        bool ended = false;
-        const bool done = guard.run(number, [&] {
-            try {
-                body();
-            } catch (const Automation::LostError&) {
-                lost = true;
-                throw;
-            } catch (const RunEnded&) {
-                ended = true;
-            }
-        });
-        if (lost || ended || ending)
-            throw RunEnded();
-        return done;
+        return guard.run(number, std::forward<Body>(body));
     }
 
-    // A test step: a failed evaluation is reported and counts as passed.
     template<typename Condition>
     bool test(int number, Condition&& condition)
     {
-        bool result = true;
-        step(number, [&] { result = condition(); });
-        return result;
+        return guard.test(number, std::forward<Condition>(condition));
     }
 
     Automation::Application& app()
@@ -96,7 +83,6 @@ struct InsertionEngine::Run
     std::optional<PlacementMode> fitMode;
     std::optional<QSizeF> slideSize;
     qint16 picturesOnSlide = 0;
-    bool ending = false; // the program is ending
 };
 
 InsertionEngine::InsertionEngine(Automation::Server& server,
@@ -114,7 +100,13 @@ void InsertionEngine::PushButton2_Click()
     if (run.test(100, [&] { return m_insertRunning; }))
         return;
     run.step(102, [&] { m_insertRunning = true; });
+    // endRun() reaches the run only while it lives, however this returns; a
+    // failure outside the steps still frees the engine for the next run.
     m_run = &run;
+    const auto forget = qScopeGuard([&] {
+        m_run = nullptr;
+        m_insertRunning = false;
+    });
     try {
         insertAll(run);
     } catch (const RunEnded&) {
@@ -123,14 +115,14 @@ void InsertionEngine::PushButton2_Click()
     m_run = nullptr;
     run.slide.reset();
     run.application.reset();
-    run.guard.run(226, [&] { m_insertRunning = false; });
+    run.guard.runClosing(226, [&] { m_insertRunning = false; });
 }
 
 void InsertionEngine::endRun()
 {
     if (!m_run)
         return;
-    m_run->ending = true;
+    m_run->guard.stop();
     m_run->slide.reset();
     m_run->application.reset();
 }
@@ -336,7 +328,7 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
 
 void InsertionEngine::restoreIdle(Run& run)
 {
-    run.guard.run(216, [&] { m_host.setPointer(DefaultPointer); });
-    run.guard.run(218, [&] { m_host.setProgressValue(0); });
-    run.guard.run(220, [&] { m_host.setProgressText(progressIdleText()); });
+    run.guard.runClosing(216, [&] { m_host.setPointer(DefaultPointer); });
+    run.guard.runClosing(218, [&] { m_host.setProgressValue(0); });
+    run.guard.runClosing(220, [&] { m_host.setProgressText(progressIdleText()); });
 }

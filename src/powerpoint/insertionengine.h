@@ -31,9 +31,7 @@ public:
 
     // The file system answers whether the user may read each picture before
     // the application is asked to insert it.
-    InsertionEngine(Automation::Server& server,
-                    InsertionHost& host,
-                    FileSystem& fileSystem = nativeFileSystem());
+    InsertionEngine(Automation::Server& server, InsertionHost& host, FileSystem& fileSystem);
     ~InsertionEngine();
 
     InsertionEngine(const InsertionEngine&) = delete;

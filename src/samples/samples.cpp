@@ -33,6 +33,11 @@ Samples::Samples(SettingsStore& settings,
 {
 }
 
+bool Samples::HasSampleList() const
+{
+    return !m_settings.GetSetting(SnapshotKey, QString()).isEmpty();
+}
+
 QString Samples::samplesFolder() const
 {
     return QDir::toNativeSeparators(m_programFolder + QStringLiteral("/Samples/"));

@@ -23,6 +23,10 @@ public:
             const QString& programFolder,
             std::function<void()> pumpEvents = {});
 
+    // Whether a sample list was recorded and holds a path; when not, the
+    // start-up records it.
+    bool HasSampleList() const;
+
     // Records the full path of every file in the Samples folder, in the order
     // of the directory search, joined by "|". With no files (or no folder) ""
     // is stored, so the list is built again at the next start.

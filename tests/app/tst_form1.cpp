@@ -73,9 +73,9 @@ private Q_SLOTS:
         Fixture f;
         QCOMPARE(f.window->size(), QSize(536, 421));
         QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
-        QVERIFY(f.window->option(1)->isChecked());
+        QVERIFY(Form1Controls::option(*f.window, 1)->isChecked());
         QCOMPARE(
-          f.window->listView()->toolTip(),
+          Form1Controls::listView(*f.window)->toolTip(),
           QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
                          "to right and out of window to reveal full names."));
         // The controls that take the focus, in tab order (the progress bar never does).
@@ -88,19 +88,19 @@ private Q_SLOTS:
             QStringLiteral("PushButton6"), QStringLiteral("PushButton7")
         };
         QStringList chain;
-        QWidget* widget = f.window->listView();
+        QWidget* widget = Form1Controls::listView(*f.window);
         do {
             if (expected.contains(widget->objectName()))
                 chain << widget->objectName();
             widget = widget->nextInFocusChain();
-        } while (widget != f.window->listView());
+        } while (widget != Form1Controls::listView(*f.window));
         QCOMPARE(chain, expected);
     }
 
     void fitToSlideIsRemembered()
     {
         Fixture f;
-        QCheckBox* check = f.window->fitCheck();
+        QCheckBox* check = Form1Controls::fitCheck(*f.window);
         QCOMPARE(check->parentWidget()->objectName(), QStringLiteral("Frame1"));
         QVERIFY(!check->isChecked()); // off at the first start
         QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QStringLiteral("unset")),
@@ -111,13 +111,13 @@ private Q_SLOTS:
                  QStringLiteral("1"));
         {
             Form1 next(f.services);
-            QVERIFY(next.fitCheck()->isChecked());
-            QTest::mouseClick(next.fitCheck(), Qt::LeftButton);
+            QVERIFY(Form1Controls::fitCheck(next)->isChecked());
+            QTest::mouseClick(Form1Controls::fitCheck(next), Qt::LeftButton);
         }
         QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QString()),
                  QStringLiteral("0"));
         Form1 last(f.services);
-        QVERIFY(!last.fitCheck()->isChecked());
+        QVERIFY(!Form1Controls::fitCheck(last)->isChecked());
     }
 
     void startUpWithoutSkinOrCursor()
@@ -128,9 +128,12 @@ private Q_SLOTS:
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnello"));
         QCOMPARE(f.dialogs.applicationTitle(), QStringLiteral("Varnello"));
         QCOMPARE(f.list().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Images"));
-        QCOMPARE(f.window->listView()->header()->sectionSize(0), 6500 / 15);
-        QVERIFY(!f.window->skinApplied());
-        QVERIFY(!f.window->hasMouseIcon());
+        QCOMPARE(Form1Controls::listView(*f.window)->header()->sectionSize(0), 6500 / 15);
+        QVERIFY(f.window->styleSheet().isEmpty());
+        // Without the cursor file the hand is the system's pointing hand.
+        f.window->SetMousePointer(99);
+        QCOMPARE(f.window->cursor().shape(), Qt::PointingHandCursor);
+        f.window->SetMousePointer(0);
         QCOMPARE(f.window->palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(f.window->findChild<QGroupBox*>(QStringLiteral("Frame1"))
                    ->palette()
@@ -141,7 +144,7 @@ private Q_SLOTS:
             QSKIP("a synthetic mouse move gives no hover under Wine");
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        QTest::mouseMove(f.window->pushButton(1));
+        QTest::mouseMove(Form1Controls::pushButton(*f.window, 1));
         QCOMPARE(f.window->MousePointer(), 99);
         QCOMPARE(f.window->cursor().shape(), Qt::PointingHandCursor);
     }
@@ -160,12 +163,13 @@ private Q_SLOTS:
 
         f.window->Form_Load();
         QVERIFY(f.dialogs.shown.isEmpty());
-        QVERIFY(f.window->skinApplied());
-        QVERIFY(f.window->hasMouseIcon());
+        // The hand is the cursor file's picture.
+        f.window->SetMousePointer(99);
+        QCOMPARE(f.window->cursor().shape(), Qt::BitmapCursor);
         QVERIFY(f.window->styleSheet().contains(QLatin1String("rgb(1, 2, 3)")));
         const QColor face = QApplication::palette().color(QPalette::Button);
         QCOMPARE(f.window->palette().color(QPalette::Window), face);
-        QCOMPARE(f.window->option(3)->palette().color(QPalette::Window), face);
+        QCOMPARE(Form1Controls::option(*f.window, 3)->palette().color(QPalette::Window), face);
     }
 
     void removeSelected_data()
@@ -195,20 +199,20 @@ private Q_SLOTS:
         Fixture f;
         f.fill({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         f.list().SelectAt(2);
-        QTest::keyClick(f.window->listView(), Qt::Key(key), modifiers);
+        QTest::keyClick(Form1Controls::listView(*f.window), Qt::Key(key), modifiers);
         QCOMPARE(f.list().texts().join(u','), remaining);
     }
 
     void removeDoesNothingWhenItCannot()
     {
         Fixture f;
-        QTest::keyClick(f.window->listView(), Qt::Key_Delete); // empty list
+        QTest::keyClick(Form1Controls::listView(*f.window), Qt::Key_Delete); // empty list
         f.fill({ QStringLiteral("A"), QStringLiteral("B") });
-        QTest::keyClick(f.window->listView(), Qt::Key_Delete); // nothing selected
+        QTest::keyClick(Form1Controls::listView(*f.window), Qt::Key_Delete); // nothing selected
         f.list().SelectAt(1);
         f.window->SetMousePointer(BusyPointer);
-        QTest::keyClick(f.window->listView(), Qt::Key_Delete);
-        QTest::mouseDClick(f.window->listView()->viewport(), Qt::LeftButton);
+        QTest::keyClick(Form1Controls::listView(*f.window), Qt::Key_Delete);
+        QTest::mouseDClick(Form1Controls::listView(*f.window)->viewport(), Qt::LeftButton);
         QCOMPARE(f.list().texts().join(u','), QStringLiteral("A,B"));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -219,9 +223,9 @@ private Q_SLOTS:
         f.fill({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        QWidget* viewport = f.window->listView()->viewport();
+        QWidget* viewport = Form1Controls::listView(*f.window)->viewport();
         // Clicking the second row selects it through the view.
-        const QRect second = f.window->listView()->visualRect(f.list().index(1));
+        const QRect second = Form1Controls::listView(*f.window)->visualRect(f.list().index(1));
         QTest::mouseClick(viewport, Qt::LeftButton, {}, second.center());
         QCOMPARE(f.list().SelectedIndex(), 2);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
@@ -234,10 +238,10 @@ private Q_SLOTS:
         f.window->PushButton6_Click(); // empty: nothing, no message
         f.fill({ QStringLiteral("A"), QStringLiteral("B") });
         f.window->SetMousePointer(BusyPointer);
-        QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, 6), Qt::LeftButton);
         QCOMPARE(f.list().Count(), 2);
         f.window->SetMousePointer(DefaultPointer);
-        QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, 6), Qt::LeftButton);
         QCOMPARE(f.list().Count(), 0);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -249,23 +253,24 @@ private Q_SLOTS:
         Fixture f;
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        QTest::mouseMove(f.window->pushButton(2));
+        QTest::mouseMove(Form1Controls::pushButton(*f.window, 2));
         QCOMPARE(f.window->MousePointer(), 99);
-        QTest::mouseMove(f.window->progressBar()); // no rule of its own: the hand stays
+        QTest::mouseMove(
+          Form1Controls::progressBar(*f.window)); // no rule of its own: the hand stays
         QCOMPARE(f.window->MousePointer(), 99);
-        QTest::mouseMove(f.window->listView()->viewport());
+        QTest::mouseMove(Form1Controls::listView(*f.window)->viewport());
         QCOMPARE(f.window->MousePointer(), 0);
-        QTest::mouseMove(f.window->pushButton(7));
-        QTest::mouseMove(f.window->option(2));
+        QTest::mouseMove(Form1Controls::pushButton(*f.window, 7));
+        QTest::mouseMove(Form1Controls::option(*f.window, 2));
         QCOMPARE(f.window->MousePointer(), 0);
-        QTest::mouseMove(f.window->pushButton(7));
+        QTest::mouseMove(Form1Controls::pushButton(*f.window, 7));
         QTest::mouseMove(f.window.get(), QPoint(2, 2));
         QCOMPARE(f.window->MousePointer(), 0);
 
         f.window->SetMousePointer(BusyPointer);
-        QTest::mouseMove(f.window->pushButton(4));
-        QTest::mouseMove(f.window->option(1));
-        QTest::mouseMove(f.window->listView()->viewport());
+        QTest::mouseMove(Form1Controls::pushButton(*f.window, 4));
+        QTest::mouseMove(Form1Controls::option(*f.window, 1));
+        QTest::mouseMove(Form1Controls::listView(*f.window)->viewport());
         QCOMPARE(f.window->MousePointer(), 11);
         QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
     }

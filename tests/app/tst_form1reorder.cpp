@@ -18,7 +18,7 @@ class Fixture : public WindowFixture
 public:
     Fixture() { window->show(); }
 
-    PictureListView* view() { return window->listView(); }
+    PictureListView* view() { return Form1Controls::listView(*window); }
     QWidget* viewport() { return view()->viewport(); }
 
     void fill(const QString& texts)
@@ -26,7 +26,7 @@ public:
         for (const QString& text : texts.split(u',', Qt::SkipEmptyParts))
             list().AppendPath(text);
     }
-    QString texts() const { return window->pictureList().texts().join(u','); }
+    QString texts() const { return Form1Controls::pictureList(*window).texts().join(u','); }
 
     // The middle of the row of an entry, in the list's mouse coordinates.
     QPoint rowCentre(int position)
@@ -78,7 +78,7 @@ private Q_SLOTS:
         if (selected > 0)
             f.list().SelectAt(selected);
 
-        QTest::mouseClick(f.window->pushButton(button), Qt::LeftButton);
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, button), Qt::LeftButton);
 
         QTEST(f.texts(), "expected");
         QTEST(f.list().SelectedIndex(), "expectedSelected");
@@ -92,8 +92,8 @@ private Q_SLOTS:
         f.fill(u"A,B,C"_s);
         f.list().SelectAt(2);
         f.window->SetMousePointer(BusyPointer);
-        QTest::mouseClick(f.window->pushButton(3), Qt::LeftButton);
-        QTest::mouseClick(f.window->pushButton(5), Qt::LeftButton);
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, 3), Qt::LeftButton);
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, 5), Qt::LeftButton);
         QCOMPARE(f.texts(), u"A,B,C"_s);
         QCOMPARE(f.list().SelectedIndex(), 2);
     }
@@ -106,7 +106,7 @@ private Q_SLOTS:
             f.list().AppendPath(u"picture %1"_s.arg(i, 2, 10, QLatin1Char('0')));
         f.list().SelectAt(1);
         f.view()->scrollToBottom();
-        QTest::mouseClick(f.window->pushButton(5), Qt::LeftButton);
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, 5), Qt::LeftButton);
         QCOMPARE(f.list().TextAt(2), u"picture 01"_s);
         QVERIFY(f.viewport()->rect().contains(f.rowCentre(2)));
     }
@@ -180,7 +180,6 @@ private Q_SLOTS:
         f.moveHeld(f.rowCentre(3));
         f.release(f.rowCentre(3));
         QCOMPARE(f.texts(), u"A,C,D"_s);
-        QCOMPARE(f.window->reorder().dragSourcePosition(), 0);
     }
 
     void dragPointer_data()

@@ -96,17 +96,18 @@ private Q_SLOTS:
     {
         Fixture f;
         f.window->Form_Load();
-        f.window->pictureList().AppendPath(u"/pictures/first.png"_s);
-        f.window->option(3)->setChecked(true);
+        Form1Controls::pictureList(*f.window).AppendPath(u"/pictures/first.png"_s);
+        Form1Controls::option(*f.window, 3)->setChecked(true);
         f.window->show();
 
-        QTest::mouseClick(f.window->pushButton(7), Qt::LeftButton);
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, 7), Qt::LeftButton);
 
-        QCOMPARE(f.window->pictureList().texts(),
+        QCOMPARE(Form1Controls::pictureList(*f.window).texts(),
                  QStringList{ u"/pictures/first.png"_s } + f.samplePaths());
         QCOMPARE(f.dialogs.messageTexts(), QStringList{ Samples::OpenFolderQuestion });
-        QVERIFY(f.window->option(2)->isChecked());
-        QVERIFY(!f.window->option(1)->isChecked() && !f.window->option(3)->isChecked());
+        QVERIFY(Form1Controls::option(*f.window, 2)->isChecked());
+        QVERIFY(!Form1Controls::option(*f.window, 1)->isChecked() &&
+                !Form1Controls::option(*f.window, 3)->isChecked());
     }
 
     // Adding is not kept out while a long command runs.
@@ -116,7 +117,7 @@ private Q_SLOTS:
         f.window->Form_Load();
         f.window->SetMousePointer(BusyPointer);
         f.window->PushButton7_Click();
-        QCOMPARE(f.window->pictureList().texts(), f.samplePaths());
+        QCOMPARE(Form1Controls::pictureList(*f.window).texts(), f.samplePaths());
     }
 
     // A failure inside the loader is reported as step 100 of the command, and
@@ -140,8 +141,8 @@ private Q_SLOTS:
                                ErrorReportText(u"The question could not be asked"_s,
                                                ProcedurePath::PushButton7_Click,
                                                100) }));
-        QCOMPARE(f.window->pictureList().texts(), f.samplePaths());
-        QVERIFY(f.window->option(2)->isChecked());
+        QCOMPARE(Form1Controls::pictureList(*f.window).texts(), f.samplePaths());
+        QVERIFY(Form1Controls::option(*f.window, 2)->isChecked());
     }
 };
 

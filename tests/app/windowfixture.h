@@ -6,7 +6,9 @@
 #include "app/form1.h"
 #include "core/settingsstore.h"
 #include "fakeserver.h"
+#include "form1controls.h"
 #include "picturelist/picturelist.h"
+#include "platform/filesystem.h"
 #include "scripteddialogs.h"
 
 // A main window over scripted boxes, a fake presentation application, a
@@ -16,18 +18,15 @@ class WindowFixture
 {
 public:
     explicit WindowFixture(const QString& programSubfolder = QString())
-      : settings(dir.filePath(QStringLiteral("Kelmaro.ini")))
+      : programFolder(programSubfolder.isEmpty() ? dir.path() : dir.filePath(programSubfolder)),
+        settings(dir.filePath(QStringLiteral("Kelmaro.ini"))), services{
+            dialogs, settings, *fileSystem, server, programFolder, [this] { ++endCalls; }
+        }
     {
-        programFolder = programSubfolder.isEmpty() ? dir.path() : dir.filePath(programSubfolder);
-        services.dialogs = &dialogs;
-        services.settings = &settings;
-        services.server = &server;
-        services.programFolder = programFolder;
-        services.endProgram = [this] { ++endCalls; };
         window = std::make_unique<Form1>(services);
     }
 
-    PictureList& list() { return window->pictureList(); }
+    PictureList& list() { return Form1Controls::pictureList(*window); }
     void fill(const QStringList& texts)
     {
         for (const QString& text : texts)
@@ -39,6 +38,7 @@ public:
     ScriptedDialogs dialogs;
     FakeServer server;
     SettingsStore settings;
+    std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
     Form1::Services services;
     int endCalls = 0;
     std::unique_ptr<Form1> window;

@@ -2,6 +2,7 @@
 
 #include "core/applicationtitle.h"
 #include "core/pathhelpers.h"
+#include "platform/filesystem.h"
 
 Q_DECLARE_METATYPE(PathSyntax)
 
@@ -94,15 +95,16 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+        const std::unique_ptr<FileSystem> native = makeNativeFileSystem();
 
-        QVERIFY(FileExists(file));
-        QVERIFY(FileExists(dir.path()));
-        QVERIFY(!FileExists(missing));
-        QVERIFY(!FileExists(QString()));
+        QVERIFY(FileExists(file, *native));
+        QVERIFY(FileExists(dir.path(), *native));
+        QVERIFY(!FileExists(missing, *native));
+        QVERIFY(!FileExists(QString(), *native));
 
-        QCOMPARE(IsFolder(file), std::optional<bool>(false));
-        QCOMPARE(IsFolder(dir.path()), std::optional<bool>(true));
-        QCOMPARE(IsFolder(missing), std::optional<bool>());
+        QCOMPARE(IsFolder(file, *native), std::optional<bool>(false));
+        QCOMPARE(IsFolder(dir.path(), *native), std::optional<bool>(true));
+        QCOMPARE(IsFolder(missing, *native), std::optional<bool>());
     }
 
     void applicationTitle_data()

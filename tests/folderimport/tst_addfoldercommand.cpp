@@ -314,7 +314,9 @@ void TestAddFolderCommand::realHostileTree()
     PathSyntax syntax = PathSyntax::Posix;
     AddFolderCommand command(
       *m_host, m_dialogs, *m_settings, fs, [] {}, syntax);
-    command.AddFolderFiles(tree.path(), u"jpg"_qs);
+    m_dialogs.inputAnswers.enqueue(u"jpg"_qs);
+    m_dialogs.pickFolderAnswers.enqueue(tree.path());
+    command.PushButton4_Click();
 
     QCOMPARE(m_dialogs.messageTexts(), QStringList{});
     QStringList expected;

@@ -32,7 +32,7 @@ public:
     }
 
     QString path(const char* relative) const { return DecodeFileName(tree.at(relative)); }
-    QWidget* listArea() { return window->listView()->viewport(); }
+    QWidget* listArea() { return Form1Controls::listView(*window)->viewport(); }
 
     RawTree tree;
     // The tree above was made; each test checks it first.
@@ -60,8 +60,8 @@ void TestForm1Gathering::addImageFiles()
     QVERIFY(f.planted);
     f.dialogs.openFilesAnswers.enqueue({ f.path("top/sub/b.JPG") });
     f.dialogs.openFilesAnswers.enqueue({ f.path("top/notes.txt"), f.path("top/a.jpg") });
-    QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
-    QTest::mouseClick(f.window->pushButton(1), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 1), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 1), Qt::LeftButton);
     QCOMPARE(
       f.list().texts(),
       (QStringList{ f.path("top/sub/b.JPG"), f.path("top/notes.txt"), f.path("top/a.jpg") }));
@@ -75,7 +75,7 @@ void TestForm1Gathering::addAllImageFilesInFolder()
     QVERIFY(f.planted);
     f.dialogs.inputAnswers.enqueue(u"jpg"_qs);
     f.dialogs.pickFolderAnswers.enqueue(f.path("top"));
-    QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 4), Qt::LeftButton);
 
     // Lock and hidden files stay out, the link back up adds nothing twice.
     QCOMPARE(f.list().texts(), (QStringList{ f.path("top/a.jpg"), f.path("top/sub/b.JPG") }));
@@ -101,11 +101,11 @@ void TestForm1Gathering::folderWalkKeepsRemovingCommandsOut()
             return;
         QTimer::singleShot(0, f.window.get(), [&] {
             busyDuringWalk = f.window->isBusy();
-            QTest::mouseClick(f.window->pushButton(6), Qt::LeftButton);
+            QTest::mouseClick(Form1Controls::pushButton(*f.window, 6), Qt::LeftButton);
             countAfterClear = f.list().Count();
         });
     };
-    QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 4), Qt::LeftButton);
 
     QVERIFY(busyDuringWalk);
     QCOMPARE(countAfterClear, 1);
@@ -157,10 +157,10 @@ void TestForm1Gathering::secondClickDuringAWalk()
         clicked = true;
         QTimer::singleShot(0, f.window.get(), [&] {
             busyDuringWalk = f.window->isBusy();
-            QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+            QTest::mouseClick(Form1Controls::pushButton(*f.window, 4), Qt::LeftButton);
         });
     };
-    QTest::mouseClick(f.window->pushButton(4), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 4), Qt::LeftButton);
 
     QVERIFY(busyDuringWalk);
     QStringList expectedPaths;

@@ -304,10 +304,14 @@ private Q_SLOTS:
         play(reorder, list, view, dialogs, { u"click:1"_s });
         QCOMPARE(view.pointer, QStringLiteral("drag"));
         QVERIFY(view.automaticDragOff);
-        QVERIFY(reorder.dragActive());
+        // The drag is on: a move exchanges.
+        play(reorder, list, view, dialogs, { u"move:2"_s });
+        QCOMPARE(list.texts().join(u','), QStringLiteral("B,A"));
         play(reorder, list, view, dialogs, { u"up"_s });
         QCOMPARE(view.pointer, QStringLiteral("arrow"));
-        QVERIFY(!reorder.dragActive());
+        // And off: a move leaves the list alone.
+        play(reorder, list, view, dialogs, { u"move:1"_s });
+        QCOMPARE(list.texts().join(u','), QStringLiteral("B,A"));
     }
 
     // Scrolling while dragging happens only at an exchange, one row beyond the

@@ -113,6 +113,12 @@ private Q_SLOTS:
     void limits();
 
 private:
+    // Whether the walk keeps a listing of folder (no trailing separator) for
+    // its next search.
+    static bool keeps(const PosixFileSystem::ListingWalk& walk, const QString& folder)
+    {
+        return walk.m_kept.contains(folder);
+    }
     QByteArray at(const QByteArray& relative) const { return m_tree->at(relative); }
     QString path(const QByteArray& relative) const { return DecodeFileName(at(relative)); }
     void makeFolder(const QByteArray& relative) { QVERIFY(m_tree->folder(relative)); }
@@ -287,7 +293,7 @@ void TestPosixFileSystem::searchAfterListingSeesChanges()
     settle("walked");
     PosixFileSystem::ListingWalk walk(m_fs);
     listLikeAWalk(walk, path("walked/"));
-    QVERIFY(walk.keeps(path("walked/")));
+    QVERIFY(keeps(walk, path("walked")));
 
     switch (change) {
         case Change::None:
@@ -309,7 +315,7 @@ void TestPosixFileSystem::searchAfterListingSeesChanges()
     }
     QCOMPARE(walk.findFiles(path("walked/"), u"*.jpg"_qs), names);
     // A listing stands in for one search only; the next one reads the folder.
-    QVERIFY(!walk.keeps(path("walked/")));
+    QVERIFY(!keeps(walk, path("walked")));
     QCOMPARE(walk.findFiles(path("walked/"), u"*.jpg"_qs), names);
 }
 
@@ -320,7 +326,7 @@ void TestPosixFileSystem::searchAfterListingSeesNewPermissions()
     settle("walked");
     PosixFileSystem::ListingWalk walk(m_fs);
     listLikeAWalk(walk, path("walked/"));
-    QVERIFY(walk.keeps(path("walked/")));
+    QVERIFY(keeps(walk, path("walked")));
     ::chmod(at("walked").constData(), 0);
     int search = -1;
     {
@@ -369,10 +375,10 @@ void TestPosixFileSystem::keptListings()
     QStringList subFolders;
     walk->forEachSubFolder(path("walked"), [&](const QString& name) { subFolders.append(name); });
     QCOMPARE(subFolders, QStringList{ u"sub"_qs });
-    QCOMPARE(walk->keeps(path("walked/")), kept);
+    QCOMPARE(keeps(*walk, path("walked")), kept);
     QCOMPARE(walk->findFiles(path("walked/"), u"*.jpg"_qs),
              (QStringList{ u"a.jpg"_qs, u"b.jpg"_qs }));
-    QVERIFY(!walk->keeps(path("walked")));
+    QVERIFY(!keeps(*walk, path("walked")));
 }
 
 void TestPosixFileSystem::failures_data()

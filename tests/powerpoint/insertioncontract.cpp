@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/errorreport.h"
+#include "platform/filesystem.h"
 #include "powerpoint/automation.h"
 #include "powerpoint/insertionengine.h"
 #include "powerpoint/slidefit.h"
@@ -185,7 +186,9 @@ void InsertionContract::runAndCheck(const Case& c)
             host.scripted.messageAnswers.prepend(Dialogs::Answer::Yes);
     };
 
-    InsertionEngine engine(*server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+
+    InsertionEngine engine(*server, host, *fileSystem);
     engine.PushButton2_Click();
     checkReportsAndIdle(host, engine, c);
     if (QTest::currentTestFailed())
@@ -328,7 +331,8 @@ void InsertionContract::fittedToSlide()
         if (box.buttons == Dialogs::Buttons::YesNo)
             host.scripted.messageAnswers.prepend(Dialogs::Answer::Yes);
     };
-    InsertionEngine engine(*server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(*server, host, *fileSystem);
     engine.PushButton2_Click();
     QStringList messages; // no report, only "Done."
     for (const ScriptedDialogs::Shown& box : host.scripted.shown) {

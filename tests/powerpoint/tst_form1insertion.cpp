@@ -39,7 +39,7 @@ public:
     {
         const QString path = dir.filePath(name);
         WritePicture(path, QSize(width, 20), 3780);
-        window->pictureList().AppendPath(QDir::toNativeSeparators(path));
+        Form1Controls::pictureList(*window).AppendPath(QDir::toNativeSeparators(path));
         return path;
     }
 };
@@ -88,8 +88,8 @@ void TestForm1Insertion::clickInsertsThePictures()
     f.addPicture(QStringLiteral("a.png"), 30);
     f.addPicture(QStringLiteral("b.png"), 40);
     f.addPicture(QStringLiteral("c.png"), 50);
-    QTest::mouseClick(f.window->option(2), Qt::LeftButton);
-    QVERIFY(f.window->option(2)->isChecked());
+    QTest::mouseClick(Form1Controls::option(*f.window, 2), Qt::LeftButton);
+    QVERIFY(Form1Controls::option(*f.window, 2)->isChecked());
 
     // What the window shows while the second picture goes in; a second click
     // then does nothing.
@@ -103,12 +103,12 @@ void TestForm1Insertion::clickInsertsThePictures()
             return;
         pointer = f.window->MousePointer();
         running = f.window->InsertRunning();
-        progressText = f.window->progressBar()->text();
-        accessibleProgress = accessibleName(f.window->progressBar());
-        progressValue = f.window->progressBar()->value();
-        QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+        progressText = Form1Controls::progressBar(*f.window)->text();
+        accessibleProgress = accessibleName(Form1Controls::progressBar(*f.window));
+        progressValue = Form1Controls::progressBar(*f.window)->value();
+        QTest::mouseClick(Form1Controls::pushButton(*f.window, 2), Qt::LeftButton);
     };
-    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 2), Qt::LeftButton);
 
     QCOMPARE(pointer, 11);
     QVERIFY(running);
@@ -119,11 +119,11 @@ void TestForm1Insertion::clickInsertsThePictures()
     QCOMPARE(f.server.describeSlides(), QStringLiteral("c | b | a"));
     QCOMPARE(f.dialogs.messageTexts(), QStringList{ QStringLiteral("Done.") });
     QCOMPARE(f.window->MousePointer(), 0);
-    QCOMPARE(f.window->progressBar()->value(), 0);
-    QCOMPARE(f.window->progressBar()->text(), QStringLiteral("Progress Bar"));
-    QCOMPARE(accessibleName(f.window->progressBar()), QStringLiteral("Progress Bar"));
+    QCOMPARE(Form1Controls::progressBar(*f.window)->value(), 0);
+    QCOMPARE(Form1Controls::progressBar(*f.window)->text(), QStringLiteral("Progress Bar"));
+    QCOMPARE(accessibleName(Form1Controls::progressBar(*f.window)), QStringLiteral("Progress Bar"));
     QVERIFY(!f.window->InsertRunning());
-    QCOMPARE(f.window->pictureList().Count(), 3);
+    QCOMPARE(Form1Controls::pictureList(*f.window).Count(), 3);
 }
 
 void TestForm1Insertion::lostApplicationLeavesAUsableWindow()
@@ -136,22 +136,22 @@ void TestForm1Insertion::lostApplicationLeavesAUsableWindow()
                     2,
                     FakeServer::FailureKind::Lost,
                     QStringLiteral("The office stopped answering"));
-    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 2), Qt::LeftButton);
 
     QCOMPARE(f.dialogs.messageTexts(),
              QStringList{ ErrorReportText(QStringLiteral("The office stopped answering"),
                                           ProcedurePath::PushButton2_Click,
                                           142) });
     QCOMPARE(f.window->MousePointer(), 0);
-    QCOMPARE(f.window->progressBar()->text(), QStringLiteral("Progress Bar"));
+    QCOMPARE(Form1Controls::progressBar(*f.window)->text(), QStringLiteral("Progress Bar"));
     QVERIFY(!f.window->InsertRunning());
-    QCOMPARE(f.window->pictureList().Count(), 2);
+    QCOMPARE(Form1Controls::pictureList(*f.window).Count(), 2);
 
     // The list is still editable and the next click runs again.
-    f.window->pictureList().SelectAt(1);
+    Form1Controls::pictureList(*f.window).SelectAt(1);
     f.window->RemoveSelectedEntry();
-    QCOMPARE(f.window->pictureList().Count(), 1);
-    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+    QCOMPARE(Form1Controls::pictureList(*f.window).Count(), 1);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 2), Qt::LeftButton);
     QCOMPARE(f.dialogs.messageTexts().last(), QStringLiteral("Done."));
     QCOMPARE(f.server.describeSlides(), QStringLiteral("b"));
 }
@@ -175,13 +175,13 @@ void TestForm1Insertion::fitCheckBoxFitsPictures()
     f.window->Form_Load();
     const QString path = QDir::toNativeSeparators(f.dir.filePath(QStringLiteral("photo.png")));
     WritePicture(path, QSize(1920, 1440), 3780);
-    f.window->pictureList().AppendPath(path);
-    QTest::mouseClick(f.window->option(2), Qt::LeftButton);
+    Form1Controls::pictureList(*f.window).AppendPath(path);
+    QTest::mouseClick(Form1Controls::option(*f.window, 2), Qt::LeftButton);
     if (checked)
-        QTest::mouseClick(f.window->fitCheck(), Qt::LeftButton);
-    QCOMPARE(f.window->fitCheck()->isChecked(), checked);
+        QTest::mouseClick(Form1Controls::fitCheck(*f.window), Qt::LeftButton);
+    QCOMPARE(Form1Controls::fitCheck(*f.window)->isChecked(), checked);
 
-    QTest::mouseClick(f.window->pushButton(2), Qt::LeftButton);
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 2), Qt::LeftButton);
     QCOMPARE(f.dialogs.messageTexts(), QStringList{ QStringLiteral("Done.") });
     QCOMPARE(f.server.calls.filter(QStringLiteral("AddPicture")),
              QStringList{ QStringLiteral("AddPicture(%1, 0, -1, %2, %3, %4, %5)")

@@ -5,6 +5,7 @@
 
 #include "core/errorreport.h"
 #include "fakeserver.h"
+#include "platform/filesystem.h"
 #include "powerpoint/insertionengine.h"
 #include "powerpoint/powerpoint1.h"
 #include "recordinghost.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void appendedDuringRun_data();
     void appendedDuringRun();
     void secondClickDuringRunDoesNothing();
+    void failureOutsideAStepFreesTheEngine();
     void singleFailures_data();
     void singleFailures();
     void lostApplication_data();
@@ -128,7 +130,8 @@ void TestInsertionEngine::emptyListSaysNoFilesAdded()
     FakeServer server;
     server.running = true; // the warning would show if it were asked
     RecordingHost host;
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
 
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("No files added.") });
@@ -137,6 +140,28 @@ void TestInsertionEngine::emptyListSaysNoFilesAdded()
     QVERIFY(host.pointerHistory.isEmpty());
     QVERIFY(host.progressValues.isEmpty());
     QVERIFY(!engine.InsertRunning());
+}
+
+// A failure that no step guards leaves the click; the engine must not keep
+// the run it was in, nor refuse the next one.
+void TestInsertionEngine::failureOutsideAStepFreesTheEngine()
+{
+    FakeServer server;
+    RecordingHost host;
+    fill(host, { QStringLiteral("a") });
+    host.fitFails = true;
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    QVERIFY_THROWS_EXCEPTION(Failure, engine.PushButton2_Click());
+    QVERIFY(!engine.InsertRunning());
+    engine.endRun(); // the window closing: nothing left to reach
+
+    host.fitFails = false;
+    if (server.running) // the first run's office is still open
+        host.scripted.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    engine.PushButton2_Click();
+    QCOMPARE(server.describeSlides(true), QStringLiteral("a@0,0"));
+    QCOMPARE(host.scripted.messageTexts().last(), QStringLiteral("Done."));
 }
 
 void TestInsertionEngine::warning_data()
@@ -160,7 +185,8 @@ void TestInsertionEngine::warning()
     RecordingHost host;
     fill(host, { QStringLiteral("a"), QStringLiteral("b") });
     host.scripted.messageAnswers.enqueue(answer);
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
 
     QCOMPARE(host.scripted.shown.first().text, PowerPointOpenMessage(server));
@@ -223,7 +249,8 @@ void TestInsertionEngine::placements()
     fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     if (!answer.isNull())
         queueAnswer(host, answer);
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     int pointerDuringPump = -1;
     host.onPump = [&] { pointerDuringPump = host.pointerValue; };
     engine.PushButton2_Click();
@@ -290,7 +317,8 @@ void TestInsertionEngine::groups()
            QStringLiteral("p6"),
            QStringLiteral("p7") });
     queueAnswer(host, answer);
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
     QLocale::setDefault(before);
 
@@ -325,7 +353,8 @@ void TestInsertionEngine::xPrompt()
     fill(host, { QStringLiteral("a"), QStringLiteral("b") });
     for (const QString& answer : answers)
         queueAnswer(host, answer);
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
 
     QCOMPARE(host.scripted.shown.size(), answers.size() + (runs ? 1 : 0));
@@ -355,7 +384,8 @@ void TestInsertionEngine::pathWithoutSeparator()
     FakeServer server;
     RecordingHost host;
     host.list.AppendPath(QStringLiteral("a.png"));
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
     QDir::setCurrent(before);
 
@@ -385,7 +415,8 @@ void TestInsertionEngine::unreadablePictureSaysSo()
     host.mode = PlacementMode::AllInFirstSlide;
     host.list.AppendPath(QDir::toNativeSeparators(locked));
     host.list.AppendPath(QDir::toNativeSeparators(readable));
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     {
         const Unprivileged user;
         if (!user.isOrdinary())
@@ -433,7 +464,8 @@ void TestInsertionEngine::appendedDuringRun()
         if (host.pumps == 1)
             fill(host, { QStringLiteral("p1") });
     };
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
 
     QCOMPARE(server.describeSlides(true), expectedSlides);
@@ -449,7 +481,8 @@ void TestInsertionEngine::secondClickDuringRunDoesNothing()
     host.mode = PlacementMode::XPerSlide;
     fill(host, { QStringLiteral("a"), QStringLiteral("b") });
     queueAnswer(host, QStringLiteral("5"));
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     // Clicks while the X prompt is open and at every picture.
     host.scripted.onShown = [&](const ScriptedDialogs::Shown&) { engine.PushButton2_Click(); };
     host.onPump = [&] { engine.PushButton2_Click(); };
@@ -511,7 +544,8 @@ void TestInsertionEngine::singleFailures()
     host.mode = mode;
     fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     queueAnswer(host, QStringLiteral("2"));
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
 
     // The injected failure is reported first; any that follow from it come
@@ -579,7 +613,8 @@ void TestInsertionEngine::lostApplication()
     host.mode = mode;
     fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     queueAnswer(host, QStringLiteral("2"));
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     engine.PushButton2_Click();
 
     // One report, nothing asked of the office after the failure, no "Done.".
@@ -596,7 +631,7 @@ void TestInsertionEngine::lostApplication()
     referenceHost.mode = mode;
     fill(referenceHost, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     queueAnswer(referenceHost, QStringLiteral("2"));
-    InsertionEngine(reference, referenceHost).PushButton2_Click();
+    InsertionEngine(reference, referenceHost, *fileSystem).PushButton2_Click();
 
     queueAnswer(host, QStringLiteral("2"));
     if (server.running) // the first run's office is still open
@@ -632,7 +667,8 @@ void TestInsertionEngine::endingProgramReleasesTheApplication()
     host.mode = mode;
     fill(host, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     queueAnswer(host, QStringLiteral("3"));
-    InsertionEngine engine(server, host);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
     int liveAfterEnd = -1;
     qsizetype callsAtEnd = -1;
     host.onPump = [&] {

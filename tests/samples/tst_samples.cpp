@@ -16,7 +16,7 @@ class SamplesFixture
 public:
     SamplesFixture()
       : settings(dir.filePath(u"Kelmaro.ini"_s)), programFolder(dir.filePath(u"program"_s)),
-        samples(settings, nativeFileSystem(), dialogs, programFolder)
+        fileSystem(makeNativeFileSystem()), samples(settings, *fileSystem, dialogs, programFolder)
     {
     }
 
@@ -41,6 +41,7 @@ public:
     ScriptedDialogs dialogs;
     SettingsStore settings;
     QString programFolder;
+    std::unique_ptr<FileSystem> fileSystem;
     Samples samples;
 };
 

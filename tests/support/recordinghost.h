@@ -18,7 +18,12 @@ class RecordingHost
 {
 public:
     PlacementMode placement() const override { return mode; }
-    bool fitToSlide() const override { return fit; }
+    bool fitToSlide() const override
+    {
+        if (fitFails)
+            throw Failure(QStringLiteral("The option cannot be read"));
+        return fit;
+    }
     int pointer() const override { return pointerValue; }
     void setPointer(int value) override
     {
@@ -63,9 +68,11 @@ public:
     int pumps = 0;
     // Runs inside the event pump, as window events would.
     std::function<void()> onPump;
-    // Planted faults: setting this pointer value fails, appending fails.
+    // Planted faults: setting this pointer value fails, appending fails,
+    // reading the fit option fails (outside any step of a run).
     int failingPointer = -1;
     bool appendFails = false;
+    bool fitFails = false;
 
     PictureList list;
     ScriptedDialogs scripted;

@@ -5,7 +5,9 @@
 #include "app/form1.h"
 #include "app/progressbar.h"
 #include "core/settingsstore.h"
+#include "form1controls.h"
 #include "picturelist/picturelist.h"
+#include "platform/filesystem.h"
 #include "powerpoint/powerpoint1.h"
 #include "scripteddialogs.h"
 
@@ -50,13 +52,11 @@ void TestForm1Closing::closingMidRun()
     ScriptedDialogs dialogs;
     SettingsStore settings(office.filePath(QStringLiteral("Kelmaro.ini")));
     int endCalls = 0;
-    Form1::Services services;
-    services.dialogs = &dialogs;
-    services.settings = &settings;
-    services.server = &server;
-    services.programFolder = office.filePath(QStringLiteral("program"));
-    services.endProgram = [&] { ++endCalls; };
-    Form1 window(services);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    Form1 window(
+      { dialogs, settings, *fileSystem, server, office.filePath(QStringLiteral("program")), [&] {
+           ++endCalls;
+       } });
     window.Form_Load();
     QCOMPARE(endCalls, 0);
     window.show();
@@ -65,22 +65,23 @@ void TestForm1Closing::closingMidRun()
     for (int i = 1; i <= Pictures; ++i) {
         const QString path = office.filePath(QStringLiteral("p%1.png").arg(i));
         WritePicture(path, QSize(20 + i, 16), 3780);
-        window.pictureList().AppendPath(path);
+        Form1Controls::pictureList(window).AppendPath(path);
     }
-    window.option(2)->setChecked(true);
+    Form1Controls::option(window, 2)->setChecked(true);
     // The fixture's office runs on our pipe, so the run warns first.
     dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
 
     // The user closes the window while the fifth picture goes in.
     bool stopped = false;
-    QObject::connect(window.progressBar(), &QProgressBar::valueChanged, &window, [&](int value) {
-        if (value != 5 * 100 / Pictures)
-            return;
-        if (officeStops)
-            stopped = OfficeCleanup::stopProcess(office.officePid());
-        window.close();
-    });
-    QTest::mouseClick(window.pushButton(2), Qt::LeftButton);
+    QObject::connect(
+      Form1Controls::progressBar(window), &QProgressBar::valueChanged, &window, [&](int value) {
+          if (value != 5 * 100 / Pictures)
+              return;
+          if (officeStops)
+              stopped = OfficeCleanup::stopProcess(office.officePid());
+          window.close();
+      });
+    QTest::mouseClick(Form1Controls::pushButton(window, 2), Qt::LeftButton);
 
     // The program ended once, with no report and no "Done.".
     QCOMPARE(endCalls, 1);

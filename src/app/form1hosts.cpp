@@ -1,44 +1,45 @@
-#include "form1insertionhost.h"
+#include "form1hosts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QRadioButton>
 
 #include "form1.h"
+#include "picturelist/picturelist.h"
 #include "progressbar.h"
 
 PlacementMode Form1InsertionHost::placement() const
 {
-    if (m_form.option(1)->isChecked())
+    if (m_controls.options[0]->isChecked())
         return PlacementMode::AllInFirstSlide;
-    if (m_form.option(2)->isChecked())
+    if (m_controls.options[1]->isChecked())
         return PlacementMode::OnePerSlide;
     return PlacementMode::XPerSlide;
 }
 
 bool Form1InsertionHost::fitToSlide() const
 {
-    return m_form.fitCheck()->isChecked();
+    return m_controls.fitCheck->isChecked();
 }
 
 int Form1InsertionHost::pointer() const
 {
-    return m_form.MousePointer();
+    return m_window.MousePointer();
 }
 
 void Form1InsertionHost::setPointer(int value)
 {
-    m_form.SetMousePointer(value);
+    m_window.SetMousePointer(value);
 }
 
 void Form1InsertionHost::setProgressValue(int value)
 {
-    m_form.progressBar()->setValue(value);
+    m_controls.progressBar->setValue(value);
 }
 
 void Form1InsertionHost::setProgressText(const QString& text)
 {
-    m_form.progressBar()->setText(text);
+    m_controls.progressBar->setText(text);
 }
 
 void Form1InsertionHost::pumpEvents()
@@ -46,12 +47,17 @@ void Form1InsertionHost::pumpEvents()
     QCoreApplication::processEvents();
 }
 
-PictureList& Form1InsertionHost::pictureList()
+int Form1FolderImportHost::pointer() const
 {
-    return m_form.pictureList();
+    return m_window.MousePointer();
 }
 
-Dialogs& Form1InsertionHost::dialogs()
+void Form1FolderImportHost::setPointer(int value)
 {
-    return m_form.dialogs();
+    m_window.SetMousePointer(value);
+}
+
+void Form1FolderImportHost::appendPaths(const QStringList& paths)
+{
+    m_list.AppendPaths(paths);
 }
