@@ -37,7 +37,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-windres \
     dpkg-query dpkg-source cmake ninja; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$tool is missing: scripts/setup-deps.sh installs what this script needs." >&2
+        echo "$tool is missing: scripts/setup-deps.sh --windows installs what this script needs." >&2
         exit 1
     fi
 done

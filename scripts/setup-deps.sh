@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# only those that are missing, so a second run takes no time. On other
+# Installs the Debian packages that building, running and testing on Linux
+# need, only those that are missing, so a second run takes no time. On other
 # systems it says what to install.
+#   --windows  also the toolchain that builds and tests the Windows program
+#              (scripts/test-windows.sh and CI only)
 set -euo pipefail
 
 packages=(
@@ -12,8 +14,19 @@ packages=(
     fonts-liberation
     xvfb xauth x11-utils imagemagick dbus-daemon
     appstream desktop-file-utils dpkg-dev file
+)
+windows_packages=(
     g++-mingw-w64-x86-64-posix wine wine64 ninja-build unzip
 )
+for option in "$@"; do
+    case "$option" in
+        --windows) packages+=("${windows_packages[@]}") ;;
+        *)
+            echo "usage: $0 [--windows]" >&2
+            exit 2
+            ;;
+    esac
+done
 
 # Elsewhere nothing is installed for you: say what is needed, check the tools
 # that can be checked, and stop only when the build itself cannot run.

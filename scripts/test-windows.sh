@@ -11,11 +11,11 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VARNELLO_WINDOWS_BUILD_DIR:-$top/build-windows}"
 started=$(date +%s)
 
-# mingw-w64, Wine and Xvfb are on the project's package list with everything else.
-"$top/scripts/setup-deps.sh"
+# The Linux packages (Xvfb, the host's Qt tools) and the Windows toolchain.
+"$top/scripts/setup-deps.sh" --windows
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver Xvfb ninja unzip; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$tool is missing: scripts/setup-deps.sh must install it." >&2
+        echo "$tool is missing: scripts/setup-deps.sh --windows must install it." >&2
         exit 1
     fi
 done
