@@ -87,7 +87,21 @@ QString AddFilesCommand::dialogTitle()
 
 QString AddFilesCommand::pictureFilter()
 {
-    return QStringLiteral("All Pictures (*.emf *.wmf *.jpg *.jpeg *.bmp *.dib *.gif)");
+    // The program's own filter stays first, so the dialog opens with it;
+    // the others let PNG, TIFF, WebP and any other file be chosen too.
+    return QStringLiteral("All Pictures (*.emf *.wmf *.jpg *.jpeg *.bmp *.dib *.gif);;"
+                          "All pictures (%1);;"
+                          "All files (*)")
+      .arg(InsertablePicturePatterns().join(QLatin1Char(' ')));
+}
+
+QStringList AddFilesCommand::InsertablePicturePatterns()
+{
+    return { QStringLiteral("*.jpg"),  QStringLiteral("*.jpeg"), QStringLiteral("*.jpe"),
+             QStringLiteral("*.jfif"), QStringLiteral("*.png"),  QStringLiteral("*.gif"),
+             QStringLiteral("*.bmp"),  QStringLiteral("*.dib"),  QStringLiteral("*.tif"),
+             QStringLiteral("*.tiff"), QStringLiteral("*.webp"), QStringLiteral("*.tga"),
+             QStringLiteral("*.emf"),  QStringLiteral("*.wmf"),  QStringLiteral("*.svg") };
 }
 
 QString AddFilesCommand::tooManyFilesMessage()

@@ -25,7 +25,10 @@ public:
     void PushButton1_Click();
 
     static QString dialogTitle();
+    // The dialog's name filters, separated by ";;", the first one selected.
     static QString pictureFilter();
+    // Every file pattern the program can insert.
+    static QStringList InsertablePicturePatterns();
     static QString tooManyFilesMessage();
 
 private:

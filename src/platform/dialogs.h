@@ -29,7 +29,9 @@ public:
     struct OpenFilesRequest
     {
         QString title;
-        QString filter; // Qt name filter, "Images (*.jpg *.png)"
+        // Qt name filters separated by ";;", "Images (*.jpg *.png);;All files (*)";
+        // the first one is selected.
+        QString filter;
         QString startFolder;
         bool multiSelect = true;
     };

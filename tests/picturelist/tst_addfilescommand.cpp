@@ -29,7 +29,16 @@ void TestAddFilesCommand::dialogIsSetUp()
     QCOMPARE(dialogs.openFilesRequests.size(), 1);
     const Dialogs::OpenFilesRequest& request = dialogs.openFilesRequests.first();
     QCOMPARE(request.title, u"Add File(s) - Hold Ctrl to select multiple files"_qs);
-    QCOMPARE(request.filter, u"All Pictures (*.emf *.wmf *.jpg *.jpeg *.bmp *.dib *.gif)"_qs);
+    const QStringList filters = request.filter.split(u";;"_qs);
+    QCOMPARE(filters.size(), 3);
+    // The program's own filter first, so the dialog opens with it selected.
+    QCOMPARE(filters[0], u"All Pictures (*.emf *.wmf *.jpg *.jpeg *.bmp *.dib *.gif)"_qs);
+    QVERIFY(filters[1].startsWith(u"All pictures ("_qs));
+    for (const char* pattern : { "*.png", "*.tif", "*.tiff", "*.webp", "*.jpg", "*.gif" })
+        QVERIFY2(filters[1].contains(QLatin1String(pattern) + u' ') ||
+                   filters[1].contains(QLatin1String(pattern) + u')'),
+                 pattern);
+    QCOMPARE(filters[2], u"All files (*)"_qs);
     QVERIFY(request.multiSelect);
     QCOMPARE(request.startFolder, QString());
     // Cancel adds nothing and shows nothing more.
