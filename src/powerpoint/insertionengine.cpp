@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -82,6 +83,10 @@ struct InsertionEngine::Run
     // size, read once from the presentation when the first picture needs it.
     std::optional<PlacementMode> fitMode;
     std::optional<QSizeF> slideSize;
+    // Several pictures on a slide go into the cells of one grid, made for
+    // the run's first group.
+    std::optional<SlideGrid> grid;
+    int pictureIndex = 0; // in the list, 1-based
     qint16 picturesOnSlide = 0;
 };
 
@@ -257,6 +262,7 @@ void InsertionEngine::preparePicture(Run& run, int index, int firstStep)
         if (index > list.Count())
             throw Failure(QStringLiteral("Index out of bounds"));
         run.path = list.TextAt(index);
+        run.pictureIndex = index;
     });
     run.step(firstStep + 4, [&] { m_host.setProgressValue(progressPercent(index, list.Count())); });
     run.step(firstStep + 6, [&] {
@@ -300,11 +306,20 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
         if (header && IsTooLargeToInsert(*header))
             throw Failure(TooLargeText(FileNameOf(path), *header));
         QRectF place(run.left, run.top, -1.0, -1.0);
-        if (run.fitMode && header) {
-            if (!run.slideSize)
-                run.slideSize = QSizeF(run.app().SlideWidth(), run.app().SlideHeight());
+        if (run.fitMode && header && *run.fitMode != PlacementMode::OnePerSlide) {
+            if (!run.grid)
+                run.grid = GridForGroup(groupSizes(run), slideSize(run));
+            // The cell of the picture's place in its group; pictures added to
+            // the list during the run share the cells again.
+            const int inGroup = *run.fitMode == PlacementMode::AllInFirstSlide
+                                  ? run.pictureIndex - 1
+                                  : run.picturesOnSlide - 1;
+            const QList<QRectF>& cells = run.grid->cells;
+            place =
+              FitIntoCell(header->naturalSizePoints(), cells[std::max(0, inGroup) % cells.size()]);
+        } else if (run.fitMode && header) {
             const PicturePlace fitted = FitToSlide(
-              *run.fitMode, header->naturalSizePoints(), *run.slideSize, place.topLeft());
+              *run.fitMode, header->naturalSizePoints(), slideSize(run), place.topLeft());
             // The cascade goes on from where this picture went.
             if (fitted.restarted) {
                 run.left = 0.0f;
@@ -324,6 +339,34 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
             throw objectNotSet();
         shape->Select(Automation::msoTrue);
     });
+}
+
+QSizeF InsertionEngine::slideSize(Run& run)
+{
+    if (!run.slideSize)
+        run.slideSize = QSizeF(run.app().SlideWidth(), run.app().SlideHeight());
+    return *run.slideSize;
+}
+
+QList<QSizeF> InsertionEngine::groupSizes(Run& run)
+{
+    // All on the first slide: the whole list; x per slide: the first x
+    // pictures (a slide is full once X is not above its count).
+    const PictureList& list = m_host.pictureList();
+    int group = list.Count();
+    if (*run.fitMode == PlacementMode::XPerSlide) {
+        const double x = AnswerValue(run.xText);
+        if (!(x > 1))
+            group = 1;
+        else if (x < group)
+            group = int(std::ceil(x));
+    }
+    QList<QSizeF> sizes;
+    for (int index = 1; index <= group; ++index) {
+        const std::optional<PictureHeader> header = ReadPictureHeader(list.TextAt(index));
+        sizes.append(header ? header->naturalSizePoints() : QSizeF());
+    }
+    return sizes;
 }
 
 void InsertionEngine::restoreIdle(Run& run)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -61,6 +63,10 @@ private:
     void selectSlide(Run& run, int step);
     void insertPicture(Run& run, int step, const QString& path);
     void restoreIdle(Run& run);
+    // The presentation's slide size, read once per run.
+    QSizeF slideSize(Run& run);
+    // The own sizes of the run's first group of pictures (unknown: empty).
+    QList<QSizeF> groupSizes(Run& run);
 
     Automation::Server& m_server;
     InsertionHost& m_host;

@@ -1,6 +1,7 @@
 #include "slidefit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -11,6 +12,33 @@ QSizeF scaledToRoom(QSizeF natural, QSizeF room)
     const double scale =
       std::min({ 1.0, room.width() / natural.width(), room.height() / natural.height() });
     return natural * scale;
+}
+
+// The gap of a grid: a fiftieth of the slide's shorter side, less when the
+// cells are so many that it would take a tenth of one.
+double gridGap(QSizeF slide, int columns, int rows)
+{
+    const double gap = std::min(slide.width(), slide.height()) / 50.0;
+    return std::min(gap, std::min(slide.width() / columns, slide.height() / rows) / 10.0);
+}
+
+QSizeF cellSize(QSizeF slide, int columns, int rows)
+{
+    const double gap = gridGap(slide, columns, rows);
+    return { (slide.width() - (columns + 1) * gap) / columns,
+             (slide.height() - (rows + 1) * gap) / rows };
+}
+
+// The area the pictures cover when each is scaled to fill its cell as far as
+// its shape allows.
+double coveredArea(const QList<QSizeF>& shapes, QSizeF cell)
+{
+    double area = 0;
+    for (const QSizeF& shape : shapes) {
+        const double scale = std::min(cell.width() / shape.width(), cell.height() / shape.height());
+        area += shape.width() * shape.height() * scale * scale;
+    }
+    return area;
 }
 
 } // namespace
@@ -34,4 +62,49 @@ PicturePlace FitToSlide(PlacementMode mode, QSizeF natural, QSizeF slide, QPoint
     result.size =
       scaledToRoom(natural, QSizeF(slide.width() - place.x(), slide.height() - place.y()));
     return result;
+}
+
+SlideGrid GridForGroup(const QList<QSizeF>& pictures, QSizeF slide)
+{
+    QList<QSizeF> shapes;
+    for (const QSizeF& picture : pictures)
+        shapes.append(picture.width() > 0 && picture.height() > 0 ? picture : QSizeF(4, 3));
+    const int count = std::max(1, int(shapes.size()));
+    if (shapes.isEmpty())
+        shapes.append(QSizeF(4, 3));
+
+    SlideGrid grid;
+    double best = -1;
+    for (int columns = 1; columns <= count; ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        const QSizeF cell = cellSize(slide, columns, rows);
+        if (cell.width() <= 0 || cell.height() <= 0)
+            continue;
+        const double covered = coveredArea(shapes, cell);
+        if (covered > best) {
+            best = covered;
+            grid.columns = columns;
+            grid.rows = rows;
+        }
+    }
+    const double gap = gridGap(slide, grid.columns, grid.rows);
+    const QSizeF cell = cellSize(slide, grid.columns, grid.rows);
+    for (int i = 0; i < count; ++i) {
+        const int column = i % grid.columns;
+        const int row = i / grid.columns;
+        grid.cells.append(QRectF(gap + column * (cell.width() + gap),
+                                 gap + row * (cell.height() + gap),
+                                 cell.width(),
+                                 cell.height()));
+    }
+    return grid;
+}
+
+QRectF FitIntoCell(QSizeF natural, const QRectF& cell)
+{
+    const QSizeF size = scaledToRoom(natural, cell.size());
+    return QRectF(cell.left() + (cell.width() - size.width()) / 2,
+                  cell.top() + (cell.height() - size.height()) / 2,
+                  size.width(),
+                  size.height());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include "insertionhost.h"
@@ -23,3 +25,24 @@ struct PicturePlace
 // half the slide in either direction, the cascade starts again at the top
 // left, so a long run never shrinks pictures to nothing.
 PicturePlace FitToSlide(PlacementMode mode, QSizeF natural, QSizeF slide, QPointF place);
+
+// The cells that several pictures on one slide are fitted into, when "Fit
+// large pictures to the slide" is on: columns and rows are chosen so that the
+// pictures, fitted into their cells, cover the most of the slide; cells run
+// in list order left to right, top to bottom, with one even gap between
+// them and at the slide's edges.
+struct SlideGrid
+{
+    int columns = 1;
+    int rows = 1;
+    QList<QRectF> cells;
+};
+
+// The grid for a group of pictures (their own sizes, in list order) on a
+// slide; a picture of unknown size counts as a 4:3 photo. Every group of a
+// run uses the grid of its first, so a last, smaller one looks the same.
+SlideGrid GridForGroup(const QList<QSizeF>& pictures, QSizeF slide);
+
+// A picture fitted into its cell: scaled down to lie wholly in it, its aspect
+// ratio kept, never enlarged, and centred there.
+QRectF FitIntoCell(QSizeF natural, const QRectF& cell);

@@ -304,13 +304,14 @@ void InsertionContract::fittedToSlide_data()
     QTest::newRow("one per slide shrinks large pictures and centres every one")
       << QStringList{ wide, QStringLiteral("p1.png"), tall } << PlacementMode::OnePerSlide
       << QString();
-    QTest::newRow("all in first slide fits each picture right of and below its place")
+    QTest::newRow("all in first slide lays the pictures out in a grid")
       << QStringList{ wide, tall, QStringLiteral("p1.png"), wide } << PlacementMode::AllInFirstSlide
       << QString();
-    QTest::newRow("a long cascade starts again at the top left")
+    QTest::newRow("thirty in the first slide make a contact sheet")
       << long30 << PlacementMode::AllInFirstSlide << QString();
-    QTest::newRow("x per slide fits the pictures of each slide")
-      << QStringList{ wide, tall, wide } << PlacementMode::XPerSlide << QStringLiteral("2");
+    QTest::newRow("x per slide: a smaller last group keeps the grid of the others")
+      << QStringList{ wide, tall, wide, tall, wide } << PlacementMode::XPerSlide
+      << QStringLiteral("4");
 }
 
 void InsertionContract::fittedToSlide()
@@ -348,19 +349,24 @@ void InsertionContract::fittedToSlide()
     const int group = mode == PlacementMode::XPerSlide     ? xAnswer.toInt()
                       : mode == PlacementMode::OnePerSlide ? 1
                                                            : int(pictures.size());
-    QList<QList<QRectF>> expected;
-    QPointF place;
-    for (int i = 0; i < pictures.size(); ++i) {
-        if (i % group == 0) {
-            expected.prepend({});
-            place = QPointF(0, 0);
-        }
-        const std::optional<QSizeF> natural = NaturalSizeHmm(m_folder.filePath(pictures[i]));
+    // Several on a slide: the grid made for the first group, one cell each.
+    QList<QSizeF> naturals;
+    for (const QString& name : pictures) {
+        const std::optional<QSizeF> natural = NaturalSizeHmm(m_folder.filePath(name));
         QVERIFY(natural);
-        const PicturePlace fitted = FitToSlide(mode, *natural * HmmToPoints(1.0), slide, place);
-        expected.first().append(QRectF(fitted.topLeft, fitted.size));
-        place = (fitted.restarted ? QPointF(0, 0) : place) +
-                QPointF(InsertionEngine::CascadeRight, InsertionEngine::CascadeDown);
+        naturals.append(*natural * HmmToPoints(1.0));
+    }
+    const SlideGrid grid = GridForGroup(naturals.mid(0, group), slide);
+    QList<QList<QRectF>> expected;
+    for (int i = 0; i < pictures.size(); ++i) {
+        if (i % group == 0)
+            expected.prepend({});
+        if (mode == PlacementMode::OnePerSlide) {
+            const PicturePlace fitted = FitToSlide(mode, naturals[i], slide, QPointF(0, 0));
+            expected.first().append(QRectF(fitted.topLeft, fitted.size));
+        } else {
+            expected.first().append(FitIntoCell(naturals[i], grid.cells[i % group]));
+        }
     }
 
     const QList<SlideRecord> slides = probe->slides();

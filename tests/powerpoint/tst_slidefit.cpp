@@ -1,4 +1,5 @@
 #include <QTest>
+#include <cmath>
 
 #include "powerpoint/slidefit.h"
 
@@ -13,6 +14,10 @@ class TestSlideFit : public QObject
 private Q_SLOTS:
     void fit_data();
     void fit();
+    void grid_data();
+    void grid();
+    void fitIntoCell_data();
+    void fitIntoCell();
 };
 
 void TestSlideFit::fit_data()
@@ -58,6 +63,83 @@ void TestSlideFit::fit()
     const PicturePlace result = FitToSlide(mode, natural, QSizeF(720, 405), place);
     QCOMPARE(QRectF(result.topLeft, result.size), expected);
     QCOMPARE(result.restarted, restarted);
+}
+
+// Several pictures on the 720 x 405 slide: the gap is 405 / 50 = 8.1 points.
+void TestSlideFit::grid_data()
+{
+    QTest::addColumn<QList<QSizeF>>("pictures");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QRectF>("expected");
+
+    const QSizeF photo(400, 300);
+    const QSizeF portrait(300, 400);
+    QTest::newRow("one picture: the slide inside the gap")
+      << QList<QSizeF>{ photo } << 1 << 1 << 0 << QRectF(8.1, 8.1, 703.8, 388.8);
+    QTest::newRow("two photos side by side")
+      << QList<QSizeF>{ photo, photo } << 2 << 1 << 1 << QRectF(364.05, 8.1, 347.85, 388.8);
+    QTest::newRow("four photos in two rows of two, the last bottom right")
+      << QList<QSizeF>(4, photo) << 2 << 2 << 3 << QRectF(364.05, 206.55, 347.85, 190.35);
+    QTest::newRow("three portraits in one row")
+      << QList<QSizeF>(3, portrait) << 3 << 1 << 2 << QRectF(482.7, 8.1, 229.2, 388.8);
+    QTest::newRow("twelve photos: a contact sheet of four columns, list order by rows")
+      << QList<QSizeF>(12, photo) << 4 << 3 << 5 << QRectF(186.075, 140.4, 169.875, 124.2);
+    QTest::newRow("pictures of unknown size count as photos")
+      << QList<QSizeF>{ QSizeF(), QSizeF(-1, -1) } << 2 << 1 << 0
+      << QRectF(8.1, 8.1, 347.85, 388.8);
+}
+
+void TestSlideFit::grid()
+{
+    QFETCH(QList<QSizeF>, pictures);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(int, cell);
+    QFETCH(QRectF, expected);
+
+    const SlideGrid grid = GridForGroup(pictures, QSizeF(720, 405));
+    QCOMPARE(grid.columns, columns);
+    QCOMPARE(grid.rows, rows);
+    QCOMPARE(grid.cells.size(), pictures.size());
+    QCOMPARE(grid.cells[cell], expected);
+    // Every cell lies on the slide, none overlaps the next.
+    for (qsizetype i = 0; i < grid.cells.size(); ++i) {
+        QVERIFY(QRectF(0, 0, 720, 405).contains(grid.cells[i]));
+        if (i + 1 < grid.cells.size())
+            QVERIFY(!grid.cells[i].intersects(grid.cells[i + 1]));
+    }
+}
+
+void TestSlideFit::fitIntoCell_data()
+{
+    QTest::addColumn<QSizeF>("natural");
+    QTest::addColumn<QRectF>("expected");
+
+    // The cell: 300 x 200 at 100, 50.
+    QTest::newRow("a large photo takes the cell's height, centred across")
+      << QSizeF(4000, 3000) << QRectF(116.6667, 50, 266.6667, 200);
+    QTest::newRow("a large panorama takes the cell's width, centred down")
+      << QSizeF(3000, 1000) << QRectF(100, 100, 300, 100);
+    QTest::newRow("a small picture keeps its size, centred")
+      << QSizeF(60, 40) << QRectF(220, 130, 60, 40);
+}
+
+void TestSlideFit::fitIntoCell()
+{
+    QFETCH(QSizeF, natural);
+    QFETCH(QRectF, expected);
+    const QRectF got = FitIntoCell(natural, QRectF(100, 50, 300, 200));
+    QVERIFY2(std::abs(got.left() - expected.left()) < 1e-3 &&
+               std::abs(got.top() - expected.top()) < 1e-3 &&
+               std::abs(got.width() - expected.width()) < 1e-3 &&
+               std::abs(got.height() - expected.height()) < 1e-3,
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                          .arg(got.left())
+                          .arg(got.top())
+                          .arg(got.width())
+                          .arg(got.height())));
 }
 
 QTEST_APPLESS_MAIN(TestSlideFit)
