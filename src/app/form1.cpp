@@ -39,8 +39,10 @@
 namespace {
 
 const QString ProductName = QStringLiteral("Varnello");
-// "Fit large pictures to the slide", "1" when checked.
+// "Fit large pictures to the slide" and "Reduce photos to 220 ppi", "1" when
+// checked.
 const QString FitToSlideKey = QStringLiteral("FitToSlide");
+const QString ReducePhotosKey = QStringLiteral("ReducePhotos");
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -65,7 +67,7 @@ Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_ser
     m_insertionHost = std::make_unique<Form1InsertionHost>(
       *this,
       Form1InsertionHost::Controls{
-        { m_options[0], m_options[1], m_options[2] }, m_fitCheck, m_progressBar },
+        { m_options[0], m_options[1], m_options[2] }, m_fitCheck, m_reduceCheck, m_progressBar },
       *m_list,
       dialogs());
     m_engine = std::make_unique<InsertionEngine>(m_services.server, *m_insertionHost, fileSystem());
@@ -92,15 +94,15 @@ void Form1::buildControls()
 
     // Tab order: list, options, move buttons, progress bar, then the commands.
     QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],  m_options[2],
-                            m_fitCheck,    pushButton(3), pushButton(5), m_progressBar,
-                            pushButton(1), pushButton(4), pushButton(2), pushButton(6),
-                            pushButton(7) };
+                            m_fitCheck,    m_reduceCheck, pushButton(3), pushButton(5),
+                            m_progressBar, pushButton(1), pushButton(4), pushButton(2),
+                            pushButton(6), pushButton(7) };
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     // The hover rules watch the background, the frame, the options and the buttons.
     for (QWidget* watched : std::initializer_list<QWidget*>{
-           m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck }) {
+           m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck, m_reduceCheck }) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -163,6 +165,19 @@ void Form1::buildOptions()
     connect(m_fitCheck, &QCheckBox::toggled, this, [this](bool checked) {
         settings().SaveSetting(FitToSlideKey, checked ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    // Off at the first start too; it counts only while pictures are fitted,
+    // so it can be changed only then.
+    m_reduceCheck = new QCheckBox(QStringLiteral("Reduce photos to 220 ppi"), m_frame);
+    m_reduceCheck->setObjectName(QStringLiteral("Check2"));
+    m_reduceCheck->setGeometry(twipsRect(4080, 650, 3600, 255));
+    m_reduceCheck->setChecked(settings().GetSetting(ReducePhotosKey, QStringLiteral("0")) ==
+                              QLatin1String("1"));
+    m_reduceCheck->setEnabled(m_fitCheck->isChecked());
+    connect(m_fitCheck, &QCheckBox::toggled, m_reduceCheck, &QCheckBox::setEnabled);
+    connect(m_reduceCheck, &QCheckBox::toggled, this, [this](bool checked) {
+        settings().SaveSetting(ReducePhotosKey,
+                               checked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 void Form1::buildButtons()
@@ -215,7 +230,7 @@ QPushButton* Form1::pushButton(int number) const
 void Form1::applyBackground(const QColor& color)
 {
     for (QWidget* widget : std::initializer_list<QWidget*>{
-           this, m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck }) {
+           this, m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck, m_reduceCheck }) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, color);
         widget->setPalette(palette);

@@ -135,6 +135,7 @@ private:
     QGroupBox* m_frame = nullptr;
     QRadioButton* m_options[3] = {};
     QCheckBox* m_fitCheck = nullptr;
+    QCheckBox* m_reduceCheck = nullptr;
     QPushButton* m_buttons[7] = {};
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;

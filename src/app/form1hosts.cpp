@@ -22,6 +22,11 @@ bool Form1InsertionHost::fitToSlide() const
     return m_controls.fitCheck->isChecked();
 }
 
+bool Form1InsertionHost::reducePhotos() const
+{
+    return m_controls.reduceCheck->isChecked();
+}
+
 int Form1InsertionHost::pointer() const
 {
     return m_window.MousePointer();

@@ -20,8 +20,9 @@ public:
     {
         // Option1 to Option3.
         const QRadioButton* options[3];
-        // "Fit large pictures to the slide".
+        // "Fit large pictures to the slide", "Reduce photos to 220 ppi".
         const QCheckBox* fitCheck;
+        const QCheckBox* reduceCheck;
         ProgressBar* progressBar;
     };
 
@@ -32,6 +33,7 @@ public:
 
     PlacementMode placement() const override;
     bool fitToSlide() const override;
+    bool reducePhotos() const override;
     int pointer() const override;
     void setPointer(int value) override;
     void setProgressValue(int value) override;

@@ -12,6 +12,7 @@
 #include "core/pathhelpers.h"
 #include "core/stepguard.h"
 #include "insertionhost.h"
+#include "photoreducer.h"
 #include "pictureheader.h"
 #include "picturelist/picturelist.h"
 #include "platform/dialogs.h"
@@ -24,6 +25,9 @@ namespace {
 // Ends a run early, unreported: Cancel in the X prompt, the loss of the
 // application once reported, or the program ending.
 using RunEnded = StepGuard::Stop;
+
+// Photos reduced ahead of the one the office takes.
+constexpr int PhotosAhead = 2;
 
 Failure objectNotSet()
 {
@@ -86,6 +90,8 @@ struct InsertionEngine::Run
     // Several pictures on a slide go into the cells of one grid, made for
     // the run's first group.
     std::optional<SlideGrid> grid;
+    // "Reduce photos to 220 ppi", with the fit: the reduced copies.
+    std::unique_ptr<PhotoReducer> reducer;
     int pictureIndex = 0; // in the list, 1-based
     qint16 picturesOnSlide = 0;
 };
@@ -173,9 +179,12 @@ void InsertionEngine::insertAll(Run& run)
     run.step(120, [&] { run.top = 0.0f; });
     run.step(122, [&] { run.left = 0.0f; });
 
-    // The option is read with the placement, at the start of the run.
-    if (m_host.fitToSlide())
+    // The options are read with the placement, at the start of the run.
+    if (m_host.fitToSlide()) {
         run.fitMode = m_host.placement();
+        if (m_host.reducePhotos())
+            run.reducer = std::make_unique<PhotoReducer>();
+    }
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
         allInFirstSlide(run);
     else if (run.test(150, [&] { return m_host.placement() == PlacementMode::OnePerSlide; }))
@@ -306,29 +315,20 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
         if (header && IsTooLargeToInsert(*header))
             throw Failure(TooLargeText(FileNameOf(path), *header));
         QRectF place(run.left, run.top, -1.0, -1.0);
-        if (run.fitMode && header && *run.fitMode != PlacementMode::OnePerSlide) {
-            if (!run.grid)
-                run.grid = GridForGroup(groupSizes(run), slideSize(run));
-            // The cell of the picture's place in its group; pictures added to
+        QString file = path;
+        if (run.fitMode && header) {
+            // A group's place in the list gives its cell; pictures added to
             // the list during the run share the cells again.
-            const int inGroup = *run.fitMode == PlacementMode::AllInFirstSlide
-                                  ? run.pictureIndex - 1
-                                  : run.picturesOnSlide - 1;
-            const QList<QRectF>& cells = run.grid->cells;
-            place =
-              FitIntoCell(header->naturalSizePoints(), cells[std::max(0, inGroup) % cells.size()]);
-        } else if (run.fitMode && header) {
-            const PicturePlace fitted = FitToSlide(
-              *run.fitMode, header->naturalSizePoints(), slideSize(run), place.topLeft());
-            // The cascade goes on from where this picture went.
-            if (fitted.restarted) {
-                run.left = 0.0f;
-                run.top = 0.0f;
+            const int inGroup = *run.fitMode == PlacementMode::XPerSlide ? run.picturesOnSlide - 1
+                                                                         : run.pictureIndex - 1;
+            place = fittedPlace(run, *header, std::max(0, inGroup));
+            if (run.reducer) {
+                file = run.reducer->take(run.pictureIndex, path, place.size());
+                prepareNextPhotos(run);
             }
-            place = QRectF(fitted.topLeft, fitted.size);
         }
         const std::unique_ptr<Automation::Shape> shape =
-          run.app().AddPicture(path,
+          run.app().AddPicture(file,
                                Automation::msoFalse,
                                Automation::msoTrue,
                                float(place.left()),
@@ -339,6 +339,36 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
             throw objectNotSet();
         shape->Select(Automation::msoTrue);
     });
+}
+
+QRectF InsertionEngine::fittedPlace(Run& run, const PictureHeader& header, int inGroup)
+{
+    if (*run.fitMode == PlacementMode::OnePerSlide) {
+        const PicturePlace fitted = FitToSlide(
+          PlacementMode::OnePerSlide, header.naturalSizePoints(), slideSize(run), QPointF());
+        return QRectF(fitted.topLeft, fitted.size);
+    }
+    if (!run.grid)
+        run.grid = GridForGroup(groupSizes(run), slideSize(run));
+    const QList<QRectF>& cells = run.grid->cells;
+    return FitIntoCell(header.naturalSizePoints(), cells[inGroup % cells.size()]);
+}
+
+void InsertionEngine::prepareNextPhotos(Run& run)
+{
+    // While the office takes this picture, the next ones are made smaller on
+    // our own threads.
+    const PictureList& list = m_host.pictureList();
+    const int group = run.grid ? int(run.grid->cells.size()) : 1;
+    for (int next = run.pictureIndex + 1;
+         next <= std::min(list.Count(), run.pictureIndex + PhotosAhead);
+         ++next) {
+        const QString path = list.TextAt(next);
+        const std::optional<PictureHeader> header = ReadPictureHeader(path);
+        if (!header || IsTooLargeToInsert(*header))
+            continue;
+        run.reducer->prepare(next, path, fittedPlace(run, *header, (next - 1) % group).size());
+    }
 }
 
 QSizeF InsertionEngine::slideSize(Run& run)

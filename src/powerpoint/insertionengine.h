@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "platform/filesystem.h"
 
 class InsertionHost;
+struct PictureHeader;
 class StepGuard;
 
 namespace Automation {
@@ -63,6 +65,11 @@ private:
     void selectSlide(Run& run, int step);
     void insertPicture(Run& run, int step, const QString& path);
     void restoreIdle(Run& run);
+    // Where a picture goes with the fit: centred on its slide, or in its cell
+    // (its place in its group) of the run's grid.
+    QRectF fittedPlace(Run& run, const PictureHeader& header, int inGroup);
+    // Starts reducing the photos that come next.
+    void prepareNextPhotos(Run& run);
     // The presentation's slide size, read once per run.
     QSizeF slideSize(Run& run);
     // The own sizes of the run's first group of pictures (unknown: empty).

@@ -35,6 +35,7 @@ private Q_SLOTS:
         row("Option2", "Insert 1 Picture Per Slide", 240, 650, 3210, 255);
         row("Option3", "Insert x Picture(s) Per Slide", 240, 1000, 3210, 255);
         row("Check1", "Fit large pictures to the slide", 4080, 300, 3600, 255);
+        row("Check2", "Reduce photos to 220 ppi", 4080, 650, 3600, 255);
         row("PushButton3", "Move Up", 7080, 120, 840, 1200);
         row("PushButton5", "Move Down", 7080, 1440, 840, 1200);
         row("ProgressBar1", "Progress Bar", 120, 5760, 7800, 405);
@@ -79,14 +80,13 @@ private Q_SLOTS:
           QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
                          "to right and out of window to reveal full names."));
         // The controls that take the focus, in tab order (the progress bar never does).
-        const QStringList expected = {
-            QStringLiteral("ListView1"),   QStringLiteral("Option1"),
-            QStringLiteral("Option2"),     QStringLiteral("Option3"),
-            QStringLiteral("Check1"),      QStringLiteral("PushButton3"),
-            QStringLiteral("PushButton5"), QStringLiteral("PushButton1"),
-            QStringLiteral("PushButton4"), QStringLiteral("PushButton2"),
-            QStringLiteral("PushButton6"), QStringLiteral("PushButton7")
-        };
+        const QStringList expected = { QStringLiteral("ListView1"),   QStringLiteral("Option1"),
+                                       QStringLiteral("Option2"),     QStringLiteral("Option3"),
+                                       QStringLiteral("Check1"),      QStringLiteral("Check2"),
+                                       QStringLiteral("PushButton3"), QStringLiteral("PushButton5"),
+                                       QStringLiteral("PushButton1"), QStringLiteral("PushButton4"),
+                                       QStringLiteral("PushButton2"), QStringLiteral("PushButton6"),
+                                       QStringLiteral("PushButton7") };
         QStringList chain;
         QWidget* widget = Form1Controls::listView(*f.window);
         do {
@@ -118,6 +118,33 @@ private Q_SLOTS:
                  QStringLiteral("0"));
         Form1 last(f.services);
         QVERIFY(!Form1Controls::fitCheck(last)->isChecked());
+    }
+
+    // "Reduce photos to 220 ppi" counts only with the fit: it can be changed
+    // only while the fit is on, is off at the first start and remembered.
+    void reducePhotosFollowsTheFit()
+    {
+        Fixture f;
+        auto reduceCheck = [](const Form1& window) {
+            return window.findChild<QCheckBox*>(QStringLiteral("Check2"));
+        };
+        QCheckBox* reduce = reduceCheck(*f.window);
+        QVERIFY(reduce);
+        QCOMPARE(reduce->text(), QStringLiteral("Reduce photos to 220 ppi"));
+        QVERIFY(!reduce->isChecked());
+        QVERIFY(!reduce->isEnabled());
+        QTest::mouseClick(Form1Controls::fitCheck(*f.window), Qt::LeftButton);
+        QVERIFY(reduce->isEnabled());
+        QTest::mouseClick(reduce, Qt::LeftButton);
+        QCOMPARE(f.settings.GetSetting(QStringLiteral("ReducePhotos"), QString()),
+                 QStringLiteral("1"));
+        QTest::mouseClick(Form1Controls::fitCheck(*f.window), Qt::LeftButton);
+        QVERIFY(!reduce->isEnabled());
+        QVERIFY(reduce->isChecked());
+
+        Form1 next(f.services);
+        QVERIFY(reduceCheck(next)->isChecked());
+        QVERIFY(!reduceCheck(next)->isEnabled());
     }
 
     void startUpWithoutSkinOrCursor()

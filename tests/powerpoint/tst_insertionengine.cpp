@@ -66,6 +66,8 @@ private Q_SLOTS:
     void appendedDuringRun();
     void secondClickDuringRunDoesNothing();
     void failureOutsideAStepFreesTheEngine();
+    void reducesPhotosOnlyWithTheFit_data();
+    void reducesPhotosOnlyWithTheFit();
     void singleFailures_data();
     void singleFailures();
     void lostApplication_data();
@@ -162,6 +164,48 @@ void TestInsertionEngine::failureOutsideAStepFreesTheEngine()
     engine.PushButton2_Click();
     QCOMPARE(server.describeSlides(true), QStringLiteral("a@0,0"));
     QCOMPARE(host.scripted.messageTexts().last(), QStringLiteral("Done."));
+}
+
+void TestInsertionEngine::reducesPhotosOnlyWithTheFit_data()
+{
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<bool>("reduce");
+    QTest::addColumn<QString>("inserted");
+
+    // big: 3000 x 2000 pixels, fitted to 810 x 540 points of the 960 x 540
+    // slide, wants 2475 x 1650; small: 200 x 100 has fewer than it may.
+    QTest::newRow("fit and reduce: a reduced copy under the picture's name")
+      << true << true << u"big.png.jpg small.png"_qs;
+    QTest::newRow("fit alone: the files themselves") << true << false << u"big.png small.png"_qs;
+    QTest::newRow("reduce without the fit counts for nothing")
+      << false << true << u"big.png small.png"_qs;
+}
+
+void TestInsertionEngine::reducesPhotosOnlyWithTheFit()
+{
+    QFETCH(bool, fit);
+    QFETCH(bool, reduce);
+    QFETCH(QString, inserted);
+
+    WritePicture(m_folder.filePath(u"big.png"_qs), QSize(3000, 2000), 0);
+    WritePicture(m_folder.filePath(u"small.png"_qs), QSize(200, 100), 0);
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::OnePerSlide;
+    host.fit = fit;
+    host.reduce = reduce;
+    fill(host, { u"big"_qs, u"small"_qs });
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    QStringList files;
+    for (const QString& call : std::as_const(server.calls)) {
+        if (call.startsWith(u"AddPicture("_qs))
+            files.append(QFileInfo(call.mid(11, call.indexOf(u',') - 11)).fileName());
+    }
+    QCOMPARE(files.join(u' '), inserted);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
 }
 
 void TestInsertionEngine::warning_data()

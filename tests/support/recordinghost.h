@@ -54,11 +54,13 @@ public:
             throw Failure(QStringLiteral("The list is full"));
         list.AppendPaths(paths);
     }
+    bool reducePhotos() const override { return reduce; }
     PictureList& pictureList() override { return list; }
     Dialogs& dialogs() override { return scripted; }
 
     PlacementMode mode = PlacementMode::AllInFirstSlide;
     bool fit = false;
+    bool reduce = false;
     int pointerValue = DefaultPointer;
     int progressValue = 0;
     QString progressText = progressIdleText();

@@ -1,0 +1,125 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "powerpoint/photoreducer.h"
+#include "powerpoint/pictureheader.h"
+#include "testpictures.h"
+
+// "Reduce photos to 220 ppi": a photo shown W points wide needs W / 72 * 220
+// pixels across; what it has beyond that is scaled away before the office
+// sees it.
+class TestPhotoReducer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reduces_data();
+    void reduces();
+    void keepsWhatNeedsNoReduction();
+    void unreadablePictureGoesAsItIs();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPhotoReducer::reduces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSizeF>("placed");
+    QTest::addColumn<QSize>("expected");
+    QTest::addColumn<QByteArray>("format");
+
+    // 360 x 270 points: 1100 x 825 pixels at 220 per inch.
+    QTest::newRow("a camera JPEG shown small becomes a JPEG at 220 ppi")
+      << u"jpeg"_qs << QSize(4000, 3000) << 1 << QSizeF(360, 270) << QSize(1100, 825)
+      << QByteArray("jpeg");
+    QTest::newRow("a JPEG tagged rotate 90 comes out upright")
+      << u"jpeg"_qs << QSize(4000, 3000) << 6 << QSizeF(270, 360) << QSize(825, 1100)
+      << QByteArray("jpeg");
+    QTest::newRow("an opaque PNG becomes a JPEG")
+      << u"png"_qs << QSize(3000, 2000) << 1 << QSizeF(300, 200) << QSize(917, 611)
+      << QByteArray("jpeg");
+    QTest::newRow("a PNG with transparency stays a PNG")
+      << u"alpha"_qs << QSize(3000, 2000) << 1 << QSizeF(300, 200) << QSize(917, 611)
+      << QByteArray("png");
+}
+
+void TestPhotoReducer::reduces()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, stored);
+    QFETCH(int, orientation);
+    QFETCH(QSizeF, placed);
+    QFETCH(QSize, expected);
+    QFETCH(QByteArray, format);
+
+    const QString path = m_dir.filePath(QString::number(qHash(QTest::currentDataTag())) +
+                                        (kind == u"jpeg"_qs ? u".jpg"_qs : u".png"_qs));
+    QImage picture(stored, kind == u"alpha"_qs ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    picture.fill(kind == u"alpha"_qs ? QColor(10, 200, 30, 100) : QColor(10, 200, 30));
+    // A mark in the stored top left shows where the picture's corner went.
+    for (int y = 0; y < stored.height() / 4; ++y)
+        for (int x = 0; x < stored.width() / 4; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    if (kind == u"jpeg"_qs) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TaggedJpeg(picture, orientation));
+    } else {
+        QVERIFY(picture.save(path, "PNG"));
+    }
+    const std::optional<PictureHeader> header = ReadPictureHeader(path);
+    QVERIFY(header);
+    QVERIFY(ExceedsPixelsFor(*header, placed));
+
+    PhotoReducer reducer;
+    reducer.prepare(1, path, placed);
+    const QString reduced = reducer.take(1, path, placed);
+    QVERIFY(reduced != path);
+    // The office shows it under the picture's own name.
+    QVERIFY2(
+      QDir::fromNativeSeparators(reduced).endsWith(QLatin1Char('/') + QFileInfo(path).fileName()) ||
+        QFileInfo(reduced).fileName().startsWith(QFileInfo(path).fileName()),
+      qPrintable(reduced));
+    QImageReader reader(reduced);
+    QCOMPARE(reader.format(), format);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), expected);
+    QCOMPARE(image.hasAlphaChannel(), format == "png");
+    const QPoint corner = ShownPosition(orientation, QPoint(0, 0), stored);
+    const QPoint mark(corner.x() * expected.width() / header->orientedPixels().width(),
+                      corner.y() * expected.height() / header->orientedPixels().height());
+    const QPoint inside(std::clamp(mark.x(), 20, expected.width() - 20),
+                        std::clamp(mark.y(), 20, expected.height() - 20));
+    QVERIFY2(image.pixelColor(inside).red() > 200, "the marked corner is where viewers show it");
+}
+
+void TestPhotoReducer::keepsWhatNeedsNoReduction()
+{
+    // 1100 pixels across at 360 points is exactly 220 per inch.
+    const QString path = m_dir.filePath(u"exact.png"_qs);
+    WritePicture(path, QSize(1100, 825), 0);
+    PhotoReducer reducer;
+    QCOMPARE(reducer.take(7, path, QSizeF(360, 270)), path);
+    QCOMPARE(reducer.take(8, path, QSizeF(361, 271)), path);
+    QVERIFY(reducer.take(9, path, QSizeF(100, 75)) != path);
+}
+
+void TestPhotoReducer::unreadablePictureGoesAsItIs()
+{
+    const QString broken = m_dir.filePath(u"broken.png"_qs);
+    WriteBrokenPicture(broken);
+    const QString missing = m_dir.filePath(u"missing.jpg"_qs);
+    PhotoReducer reducer;
+    QCOMPARE(reducer.take(1, broken, QSizeF(10, 10)), broken);
+    QCOMPARE(reducer.take(2, missing, QSizeF(10, 10)), missing);
+}
+
+QTEST_GUILESS_MAIN(TestPhotoReducer)
+#include "tst_photoreducer.moc"
