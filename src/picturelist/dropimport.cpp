@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
 #include "picturelist.h"
 #include "platform/filenamerules.h"
