@@ -200,8 +200,9 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString&
         return tgaHeader(head);
     QImageReader reader(&device);
     chooseFormat(reader, format);
+    // Some readers size a file they cannot read as 0 pixels wide or high.
     const QSize pixels = reader.size();
-    if (!pixels.isValid())
+    if (pixels.isEmpty())
         return std::nullopt;
     PictureHeader header;
     header.pixels = pixels;

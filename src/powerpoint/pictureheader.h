@@ -17,7 +17,7 @@ struct PictureHeader
     // mirror the stored pixels to show them; 1 for files without it.
     int orientation = 1;
     // The resolution the file states (PNG and JPEG), 0 x 0 when none.
-    QSize dotsPerMeter;
+    QSize dotsPerMeter{ 0, 0 };
 
     // Turns a quarter: the picture shows with its sides swapped.
     bool swapsSides() const { return orientation >= 5; }

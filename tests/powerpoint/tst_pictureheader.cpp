@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +165,8 @@ void TestPictureHeader::readerChoice_data()
       << QStringLiteral("photo.tga") << encoded("PNG", { 50, 20 }) << QSize(50, 20);
     QTest::newRow("JPEG named as a PNG is read by its signature")
       << QStringLiteral("photo.png") << encoded("JPEG", { 30, 40 }) << QSize(30, 40);
+    QTest::newRow("a reader's size of 0 pixels high is no size")
+      << QStringLiteral("photo.wbmp") << TgaFile({ 640, 480 }, 16) << QSize();
     QTest::newRow("icon keeps the icon reader")
       << QStringLiteral("icon.ico") << encoded("ICO", { 32, 16 }) << QSize(32, 16);
     QTest::newRow("a name that says nothing leaves the choice to the bytes")
@@ -179,12 +182,17 @@ void TestPictureHeader::readerChoice()
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, pixels);
 
+    if (name.endsWith(QLatin1String(".wbmp")) &&
+        !QImageReader::supportedImageFormats().contains("wbmp"))
+        QSKIP("this Qt has no WAP bitmap reader");
     const QString path = m_folder.filePath(name);
     WriteBytes(path, bytes);
     const std::optional<PictureHeader> header = ReadPictureHeader(path);
     QCOMPARE(header ? header->pixels : QSize(), pixels);
     if (!header)
         return;
+    // A file that states no resolution has 0 x 0 dots a metre, never less.
+    QVERIFY(header->dotsPerMeter.width() >= 0 && header->dotsPerMeter.height() >= 0);
     // No resolution stated, or Qt's 3780 dots a metre: about three quarters
     // of a point a pixel.
     const QSizeF points = header->naturalSizePoints();
