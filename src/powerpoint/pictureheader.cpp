@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <limits>
 
 #include "platform/readablefile.h"
 
@@ -51,8 +52,15 @@ QSize pngResolution(const QByteArray& head)
         const QByteArray type = head.mid(at + 4, 4);
         if (type == "IDAT")
             break;
-        if (type == "pHYs" && length >= 9 && at + 17 <= head.size() && head.at(at + 16) == 1)
-            return QSize(int(bigEndian(head, at + 8, 4)), int(bigEndian(head, at + 12, 4)));
+        if (type == "pHYs" && length >= 9 && at + 17 <= head.size() && head.at(at + 16) == 1) {
+            const quint32 x = bigEndian(head, at + 8, 4);
+            const quint32 y = bigEndian(head, at + 12, 4);
+            // PNG allows up to 2^31 - 1; anything past it states nothing.
+            if (x > quint32(std::numeric_limits<int>::max()) ||
+                y > quint32(std::numeric_limits<int>::max()))
+                return QSize(0, 0);
+            return QSize(int(x), int(y));
+        }
         at += 12 + qsizetype(length);
     }
     return QSize(0, 0);

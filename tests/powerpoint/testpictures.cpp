@@ -123,6 +123,16 @@ QByteArray TgaFile(QSize pixels, qsizetype dataBytes, bool runLength)
     return header + QByteArray(dataBytes, '\x40');
 }
 
+QByteArray WithPngResolution(const QByteArray& png, quint32 x, quint32 y)
+{
+    QByteArray data(9, '\0');
+    qToBigEndian<quint32>(x, data.data());
+    qToBigEndian<quint32>(y, data.data() + 4);
+    data[8] = 1;                               // per metre
+    const qsizetype afterHeader = 8 + 12 + 13; // signature, IHDR
+    return withoutResolution(png).insert(afterHeader, pngChunk("pHYs", data));
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

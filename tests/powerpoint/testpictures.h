@@ -52,6 +52,9 @@ void WritePngHeader(const QString& path, QSize pixels, int bitDepth = 8, int col
 // any size takes a few bytes.
 QByteArray TgaFile(QSize pixels, qsizetype dataBytes, bool runLength = false);
 
+// The PNG with a pHYs chunk stating x by y dots per metre after its header.
+QByteArray WithPngResolution(const QByteArray& png, quint32 x, quint32 y);
+
 // Writes bytes to a file.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 

@@ -165,6 +165,9 @@ void TestPictureHeader::readerChoice_data()
       << QStringLiteral("photo.tga") << encoded("PNG", { 50, 20 }) << QSize(50, 20);
     QTest::newRow("JPEG named as a PNG is read by its signature")
       << QStringLiteral("photo.png") << encoded("JPEG", { 30, 40 }) << QSize(30, 40);
+    QTest::newRow("a resolution past 2^31 dots a metre states none")
+      << QStringLiteral("photo.png")
+      << WithPngResolution(encoded("PNG", { 40, 30 }), 0x80000000u, 0xfffffff0u) << QSize(40, 30);
     QTest::newRow("a reader's size of 0 pixels high is no size")
       << QStringLiteral("photo.wbmp") << TgaFile({ 640, 480 }, 16) << QSize();
     QTest::newRow("icon keeps the icon reader")
