@@ -19,6 +19,17 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
             -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
         target_link_options(project_options INTERFACE -fsanitize=address,undefined)
     endif()
+    # The fuzz build: every library instrumented for libFuzzer's coverage and
+    # for the sanitizers; the fuzz targets link libFuzzer itself.
+    if(VARNELLO_FUZZ)
+        if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            message(FATAL_ERROR "VARNELLO_FUZZ needs clang's libFuzzer: -DCMAKE_CXX_COMPILER=clang++")
+        endif()
+        target_compile_options(project_options INTERFACE
+            -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+            -fno-omit-frame-pointer)
+        target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+    endif()
 elseif(MSVC)
     target_compile_options(project_options INTERFACE /W4 /permissive- /utf-8)
     if(VARNELLO_WERROR)

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config clang-format
+    cmake g++ make pkg-config clang-format clang libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev
     qt6-image-formats-plugins
     libreoffice-impress libreoffice-dev python3-uno

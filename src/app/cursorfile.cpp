@@ -88,26 +88,40 @@ std::optional<QImage> readBitmapImage(const QByteArray& data)
 
 } // namespace
 
+std::optional<CursorPicture> ReadCursorFile(const QByteArray& data)
+{
+    CursorPicture cursor;
+    if (const std::optional<QImage> image = readBitmapImage(data))
+        cursor.picture = *image;
+    else
+        cursor.picture.loadFromData(data);
+    if (cursor.picture.isNull())
+        return std::nullopt;
+    const std::optional<CursorHeader> header = readCursorHeader(data);
+    if (!header)
+        return cursor;
+    // The reader may have picked another image of the file than the first:
+    // carry the hotspot over in proportion, and keep it on the picture. The
+    // header allows 65535 and Qt's pictures reach past 32767 pixels, so the
+    // products need 64 bits.
+    const QSize size = cursor.picture.size();
+    const qint64 x = qint64(header->hotSpot.x()) * size.width() / header->size.width();
+    const qint64 y = qint64(header->hotSpot.y()) * size.height() / header->size.height();
+    cursor.hotSpot = QPoint(int(qBound(qint64(0), x, qint64(size.width()) - 1)),
+                            int(qBound(qint64(0), y, qint64(size.height()) - 1)));
+    return cursor;
+}
+
 std::optional<QCursor> LoadCursorFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray data = file.readAll();
-    file.close();
-    QPixmap picture;
-    if (const std::optional<QImage> image = readBitmapImage(data))
-        picture = QPixmap::fromImage(*image);
-    else
-        picture.load(path);
-    if (picture.isNull())
+    const std::optional<CursorPicture> cursor = ReadCursorFile(file.readAll());
+    if (!cursor)
         return std::nullopt;
-    const std::optional<CursorHeader> header = readCursorHeader(data);
-    if (!header)
+    const QPixmap picture = QPixmap::fromImage(cursor->picture);
+    if (!cursor->hotSpot)
         return QCursor(picture);
-    // The reader may have picked another image of the file than the first:
-    // carry the hotspot over in proportion, and keep it on the picture.
-    const int x = header->hotSpot.x() * picture.width() / header->size.width();
-    const int y = header->hotSpot.y() * picture.height() / header->size.height();
-    return QCursor(picture, qBound(0, x, picture.width() - 1), qBound(0, y, picture.height() - 1));
+    return QCursor(picture, cursor->hotSpot->x(), cursor->hotSpot->y());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCursor>
+#include <QImage>
+#include <QPoint>
 #include <QString>
 #include <optional>
 
@@ -9,3 +12,12 @@
 // Qt's reader drops it, so it is read here. An .ico has none: its pointer acts
 // at the picture's centre. No value when the file is missing or unreadable.
 std::optional<QCursor> LoadCursorFile(const QString& path);
+
+// What a .cur or .ico file's bytes hold: the picture, and for a .cur the
+// point where the pointer acts, always on the picture.
+struct CursorPicture
+{
+    QImage picture;
+    std::optional<QPoint> hotSpot; // none: the picture's centre
+};
+std::optional<CursorPicture> ReadCursorFile(const QByteArray& data);

@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include "pathhelpers.h"
+#include "platform/filenamerules.h"
+
 namespace {
 
 template<typename Combine>
@@ -57,21 +60,40 @@ QByteArray UnscrambleBytes(const QByteArray& codes,
     });
 }
 
-// Text is scrambled as UTF-8, so every letter of a path survives; the
-// Windows ANSI code page would turn letters outside it into "?".
-QString ScrambleText(const QString& text, const std::function<void()>& pumpEvents, QStringView key)
+namespace {
+
+// The bytes a text is scrambled as. A POSIX path is bytes: its name's own
+// encoding (UTF-8, and the raw bytes of a name that is not UTF-8) keeps every
+// path. On Windows names are UTF-16 and UTF-8 keeps every letter, where the
+// ANSI code page would turn letters outside it into "?".
+QByteArray textBytes(const QString& text, PathSyntax syntax)
 {
-    return fromCodes(ScrambleBytes(text.toUtf8(), key.toString().toUtf8(), pumpEvents));
+    return syntax == PathSyntax::Posix ? EncodeFileName(text) : text.toUtf8();
 }
 
-// Values stored by earlier versions hold the system's 8-bit codes (the ANSI
-// code page on Windows): bytes that are not UTF-8 are read that way.
+// Bytes that are not UTF-8 are, on POSIX, a name's own bytes; on Windows they
+// come from earlier versions, which stored the ANSI code page.
+QString bytesText(const QByteArray& bytes, PathSyntax syntax)
+{
+    if (syntax == PathSyntax::Posix)
+        return DecodeFileName(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    return utf8.hasError() ? QString::fromLocal8Bit(bytes) : decoded;
+}
+
+} // namespace
+
+QString ScrambleText(const QString& text, const std::function<void()>& pumpEvents, QStringView key)
+{
+    return fromCodes(
+      ScrambleBytes(textBytes(text, NativePathSyntax), key.toString().toUtf8(), pumpEvents));
+}
+
 QString UnscrambleText(const QString& text,
                        const std::function<void()>& pumpEvents,
                        QStringView key)
 {
-    const QByteArray bytes = UnscrambleBytes(toCodes(text), key.toString().toUtf8(), pumpEvents);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes);
-    return utf8.hasError() ? QString::fromLocal8Bit(bytes) : decoded;
+    return bytesText(UnscrambleBytes(toCodes(text), key.toString().toUtf8(), pumpEvents),
+                     NativePathSyntax);
 }

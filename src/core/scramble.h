@@ -9,10 +9,12 @@
 inline constexpr QStringView ScrambleKey = u"tarnwick";
 
 // Adds the key's codes to the text's codes, cycling through the key, wrapping
-// past 255 by 255 (so 1..255 map onto 1..255). Works on the text's UTF-8
-// bytes, so every path survives (unscrambled bytes that are not UTF-8, from
-// earlier versions, are read in the platform's 8-bit encoding); the result
-// holds one character per byte (codes 1..255). Calls pumpEvents once per
+// past 255 by 255 (so 1..255 map onto 1..255). Works on the text's bytes as
+// the platform names files: a POSIX path's own bytes (UTF-8, or whatever bytes
+// a name that is not UTF-8 holds), UTF-8 on Windows, so every path without a
+// code 0 survives the round trip (Windows reads unscrambled bytes that are not
+// UTF-8, from earlier versions, in its 8-bit encoding); the result holds one
+// character per byte (codes 1..255). Calls pumpEvents once per
 // byte, so that the window can let its waiting events run.
 QString ScrambleText(const QString& text,
                      const std::function<void()>& pumpEvents = {},

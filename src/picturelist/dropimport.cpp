@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/stepguard.h"
 #include "picturelist.h"

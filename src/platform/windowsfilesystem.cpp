@@ -51,6 +51,11 @@ bool WindowsFileSystem::openExisting(const QString& path)
     return Win32Files::openExisting(path.toStdWString());
 }
 
+void WindowsFileSystem::checkReadPermission(const QString& path)
+{
+    guarded([&] { Win32Files::checkReadPermission(path.toStdWString()); });
+}
+
 QStringList WindowsFileSystem::findFiles(const QString& folder, const QString& pattern)
 {
     const std::vector<std::wstring> found =

@@ -1,9 +1,12 @@
 #include "pictureheader.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <limits>
 
 #include "platform/readablefile.h"
 
@@ -49,8 +52,15 @@ QSize pngResolution(const QByteArray& head)
         const QByteArray type = head.mid(at + 4, 4);
         if (type == "IDAT")
             break;
-        if (type == "pHYs" && length >= 9 && at + 17 <= head.size() && head.at(at + 16) == 1)
-            return QSize(int(bigEndian(head, at + 8, 4)), int(bigEndian(head, at + 12, 4)));
+        if (type == "pHYs" && length >= 9 && at + 17 <= head.size() && head.at(at + 16) == 1) {
+            const quint32 x = bigEndian(head, at + 8, 4);
+            const quint32 y = bigEndian(head, at + 12, 4);
+            // PNG allows up to 2^31 - 1; anything past it states nothing.
+            if (x > quint32(std::numeric_limits<int>::max()) ||
+                y > quint32(std::numeric_limits<int>::max()))
+                return QSize(0, 0);
+            return QSize(int(x), int(y));
+        }
         at += 12 + qsizetype(length);
     }
     return QSize(0, 0);
@@ -78,14 +88,98 @@ QSize jpegResolution(const QByteArray& head)
     return QSize(0, 0);
 }
 
-QSize statedResolution(QIODevice& device)
+QSize statedResolution(const QByteArray& head)
 {
-    const QByteArray head = device.peek(64 * 1024);
     if (head.startsWith("\x89PNG\r\n\x1a\n"))
         return pngResolution(head);
     if (head.startsWith("\xff\xd8"))
         return jpegResolution(head);
     return QSize(0, 0);
+}
+
+// The format whose signature the file opens with. Only formats whose files
+// carry a signature of their own are named: Qt's content probe also lets
+// handlers claim files by a few zero bytes (icons, WAP bitmaps), which a TGA
+// or any other file without a signature starts with as well.
+QByteArray formatBySignature(const QByteArray& head)
+{
+    struct Signature
+    {
+        QByteArrayView bytes;
+        const char* format;
+    };
+    static const Signature signatures[] = {
+        { QByteArrayView("\x89PNG\r\n\x1a\n", 8), "png" },
+        { QByteArrayView("\xff\xd8\xff", 3), "jpeg" },
+        { QByteArrayView("GIF87a", 6), "gif" },
+        { QByteArrayView("GIF89a", 6), "gif" },
+        { QByteArrayView("BM", 2), "bmp" },
+        { QByteArrayView("II*\0", 4), "tiff" },
+        { QByteArrayView("MM\0*", 4), "tiff" },
+        { QByteArrayView("\x8aMNG\r\n\x1a\n", 8), "mng" },
+        { QByteArrayView("icns", 4), "icns" },
+    };
+    for (const Signature& signature : signatures) {
+        if (head.startsWith(signature.bytes))
+            return signature.format;
+    }
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        return "webp";
+    return QByteArray();
+}
+
+// The format the file's name gives, as Qt names its readers ("jpg", "tif",
+// "cur" included), or "tga", which is read here.
+QByteArray formatByName(const QString& fileName)
+{
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (suffix.isEmpty())
+        return QByteArray();
+    if (suffix == "tga" || QImageReader::supportedImageFormats().contains(suffix))
+        return suffix;
+    return QByteArray();
+}
+
+// An uncompressed or run-length TGA's 18-byte header. Qt's reader refuses
+// TGAs without the version 2 footer, and every large one, so the size of a
+// TGA comes from here.
+std::optional<PictureHeader> tgaHeader(const QByteArray& head)
+{
+    constexpr int HeaderSize = 18;
+    if (head.size() < HeaderSize)
+        return std::nullopt;
+    const auto byte = [&](int at) { return quint8(head.at(at)); };
+    const int colourMapType = byte(1);
+    const int imageType = byte(2);
+    const int width = byte(12) | byte(13) << 8;
+    const int height = byte(14) | byte(15) << 8;
+    const int depth = byte(16);
+    const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
+                           imageType == 10 || imageType == 11;
+    const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    if (colourMapType > 1 || !knownType || !knownDepth || width == 0 || height == 0)
+        return std::nullopt;
+    PictureHeader header;
+    header.pixels = QSize(width, height);
+    return header;
+}
+
+// The reader for the file: the format its signature names; else the one its
+// name gives; else whichever of Qt's readers claims the bytes, as only the
+// content can tell then. A reader chosen by signature or name is not swapped
+// for another one that claims the bytes when it cannot read them.
+void chooseFormat(QImageReader& reader, const QByteArray& format)
+{
+    if (format.isEmpty())
+        return;
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
+
+QByteArray chosenFormat(const QByteArray& head, const QString& fileName)
+{
+    const QByteArray bySignature = formatBySignature(head);
+    return bySignature.isEmpty() ? formatByName(fileName) : bySignature;
 }
 
 } // namespace
@@ -106,21 +200,26 @@ qint64 PictureHeader::decodedBytes() const
     return (qint64(pixels.width()) * pixels.height() * bitsPerPixel + 7) / 8;
 }
 
-std::optional<PictureHeader> ReadPictureHeader(QIODevice& device)
+std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString& fileName)
 {
-    const QSize resolution = statedResolution(device);
+    const QByteArray head = device.peek(64 * 1024);
+    const QByteArray format = chosenFormat(head, fileName);
+    if (format == "tga")
+        return tgaHeader(head);
     QImageReader reader(&device);
+    chooseFormat(reader, format);
+    // Some readers size a file they cannot read as 0 pixels wide or high.
     const QSize pixels = reader.size();
-    if (!pixels.isValid())
+    if (pixels.isEmpty())
         return std::nullopt;
     PictureHeader header;
     header.pixels = pixels;
-    const QImage::Format format = reader.imageFormat();
+    const QImage::Format imageFormat = reader.imageFormat();
     // The application holds every picture in at least 32 bits a pixel.
-    if (format != QImage::Format_Invalid)
-        header.bitsPerPixel = std::max(32, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    if (imageFormat != QImage::Format_Invalid)
+        header.bitsPerPixel = std::max(32, int(QImage::toPixelFormat(imageFormat).bitsPerPixel()));
     header.orientation = orientationTag(reader.transformation());
-    header.dotsPerMeter = resolution;
+    header.dotsPerMeter = statedResolution(head);
     return header;
 }
 
@@ -129,7 +228,7 @@ std::optional<PictureHeader> ReadPictureHeader(const QString& path)
     const std::unique_ptr<QIODevice> file = OpenForReading(path);
     if (!file)
         return std::nullopt;
-    return ReadPictureHeader(*file);
+    return ReadPictureHeader(*file, path);
 }
 
 bool IsTooLargeToInsert(const PictureHeader& header)
@@ -152,9 +251,20 @@ QByteArray UprightPictureFile(const QString& path)
     const std::unique_ptr<QIODevice> file = OpenForReading(path);
     if (!file)
         return QByteArray();
-    QImageReader reader(file.get());
+    return UprightPictureFile(*file, path);
+}
+
+QByteArray UprightPictureFile(QIODevice& device, const QString& fileName)
+{
+    const QByteArray format = chosenFormat(device.peek(64 * 1024), fileName);
+    // The TGA reader of Qt refuses what the header reader sizes; the
+    // application reads such a file itself.
+    if (format == "tga")
+        return QByteArray();
+    QImageReader reader(&device);
+    chooseFormat(reader, format);
     reader.setAutoTransform(true);
-    const bool jpeg = reader.format() == "jpeg";
+    const bool jpeg = reader.format() == "jpeg" || reader.format() == "jpg";
     const QImage image = reader.read();
     if (image.isNull())
         return QByteArray();

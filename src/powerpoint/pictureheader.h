@@ -17,7 +17,7 @@ struct PictureHeader
     // mirror the stored pixels to show them; 1 for files without it.
     int orientation = 1;
     // The resolution the file states (PNG and JPEG), 0 x 0 when none.
-    QSize dotsPerMeter;
+    QSize dotsPerMeter{ 0, 0 };
 
     // Turns a quarter: the picture shows with its sides swapped.
     bool swapsSides() const { return orientation >= 5; }
@@ -31,9 +31,15 @@ struct PictureHeader
 };
 
 // The header of the file at `path` (a POSIX name need not be valid UTF-8), or
-// no value when it cannot be read as a picture.
+// no value when it cannot be read as a picture or is no regular file. The
+// reader is the one the file's signature names; a file without one is read
+// as its name's extension says (Qt's probe lets icon readers claim any file
+// that starts with a few zero bytes, as TGAs do), and only a name that says
+// nothing leaves the choice to the bytes. No value when that reader cannot
+// size the file: the application then reads it as it can.
 std::optional<PictureHeader> ReadPictureHeader(const QString& path);
-std::optional<PictureHeader> ReadPictureHeader(QIODevice& device);
+// The same for a file's bytes; fileName gives only the extension.
+std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString& fileName);
 
 // Pictures past these limits would drive the application to gigabytes of
 // memory and minutes of work, and a run past its call time limit.
@@ -45,5 +51,7 @@ QString TooLargeText(const QString& fileName, const PictureHeader& header);
 
 // The picture turned as its Orientation tag says, as a file of its own: JPEG
 // (quality 95) for a JPEG, PNG for any other format. Empty when the file
-// cannot be decoded.
+// cannot be decoded or is no regular file. The reader is chosen as for the
+// header.
 QByteArray UprightPictureFile(const QString& path);
+QByteArray UprightPictureFile(QIODevice& device, const QString& fileName);

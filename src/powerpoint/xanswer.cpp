@@ -1,13 +1,16 @@
 #include "xanswer.h"
 
-#include <limits>
+#include <cmath>
 
 namespace {
 
+// One rule for both readings, the one trimmed() follows: every Unicode blank
+// (vertical tab, form feed, the ideographic space and the other spaces of
+// other scripts included). A character that the test took for a blank and the
+// value did not would pass the test and read as 0.
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar(0xA0) ||
-           c == QChar(0x202F);
+    return c.isSpace();
 }
 
 bool isDigit(QChar c)
@@ -21,7 +24,7 @@ bool IsNumericAnswer(const QString& answer, const QLocale& locale)
 {
     const QString decimal = locale.decimalPoint();
     const QString group = locale.groupSeparator();
-    const QString text = answer.trimmed();
+    const QString text = answer.trimmed(); // trims what isBlank() calls blank
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto startsAt = [&](const QString& token) {
@@ -128,9 +131,9 @@ double AnswerValue(const QString& answer)
         return 0.0;
     bool ok = false;
     const double value = number.toDouble(&ok); // QString::toDouble reads "." only
-    if (ok)
-        return value;
-    // Beyond the range of a double: keep the sign, lose the size.
-    return number.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
-                                   : std::numeric_limits<double>::infinity();
+    if (ok || std::isinf(value))
+        return value; // beyond the range of a double: the sign kept, the size lost
+    // Too close to 0 for a double ("1e-400"): it reads as 0, not as beyond the
+    // range, which would put every picture on one slide.
+    return 0.0;
 }

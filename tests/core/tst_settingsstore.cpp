@@ -3,6 +3,7 @@
 #include "core/scramble.h"
 #include "core/settingsstore.h"
 #include "platform/failure.h"
+#include "platform/filenamerules.h"
 #ifdef Q_OS_UNIX
 #include "unprivileged.h"
 
@@ -221,6 +222,36 @@ private Q_SLOTS:
         const QString stored =
           QString::fromLatin1(ScrambleBytes(path.toLocal8Bit(), key, std::function<void()>()));
         QCOMPARE(UnscrambleText(stored, std::function<void()>(), u"tarnwick"), path);
+    }
+#endif
+
+#ifndef Q_OS_WIN
+    // A POSIX name is bytes: one that is not UTF-8 comes back byte for byte.
+    void namesThatAreNotUtf8SurviveScrambling_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("lone continuation byte") << QByteArray("/s/\x80.jpg");
+        QTest::newRow("Latin-1 letter") << QByteArray("/s/caf\xe9.png");
+        QTest::newRow("sequence cut short") << QByteArray("/s/\xe6\x9d.gif");
+        QTest::newRow("overlong slash") << QByteArray("/s/a\xc0\xaf"
+                                                      "b.jpg");
+        QTest::newRow("valid letters beside invalid bytes")
+          << QByteArray("/s/\xc3\x86r\xf8-\xe6\x9d\xb1\xff.jpg");
+        QTest::newRow("every byte past ASCII") << [] {
+            QByteArray all("/s/");
+            for (int code = 0x80; code <= 0xff; ++code)
+                all.append(char(code));
+            return all;
+        }();
+    }
+
+    void namesThatAreNotUtf8SurviveScrambling()
+    {
+        QFETCH(QByteArray, name);
+        const QString path = DecodeFileName(name);
+        const QString back = UnscrambleText(ScrambleText(path));
+        QCOMPARE(back, path);
+        QCOMPARE(EncodeFileName(back), name);
     }
 #endif
 

@@ -1,7 +1,12 @@
 #include "insertioncontract.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "core/errorreport.h"
 #include "platform/filesystem.h"
@@ -163,6 +168,14 @@ void InsertionContract::initTestCase()
           m_folder.filePath(QLatin1String(fixture.name)), fixture.pixels, fixture.dotsPerMeter);
     WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
     WritePngHeader(m_folder.filePath(QStringLiteral("huge.png")), { 30000, 30000 });
+    // A TGA's first bytes are zeros, which Qt's icon reader claims as its own.
+    WriteBytes(m_folder.filePath(QStringLiteral("huge.tga")), TgaFile({ 30000, 30000 }, 4));
+#ifdef Q_OS_UNIX
+    // A named pipe that no one writes to: opening it to read would wait forever.
+    QCOMPARE(
+      ::mkfifo(QFile::encodeName(m_folder.filePath(QStringLiteral("pipe.jpg"))).constData(), 0600),
+      0);
+#endif
     // Larger than any slide: wide at 96 dpi, and tall without a resolution.
     WritePicture(m_folder.filePath(QStringLiteral("wide.png")), { 1600, 1200 }, 3780);
     WritePicture(m_folder.filePath(QStringLiteral("tall.png")), { 600, 2000 }, 0);
@@ -273,6 +286,15 @@ void InsertionContract::unreadablePictures_data()
       << QStringLiteral("huge.png") << PlacementMode::AllInFirstSlide
       << QStringList{ QStringLiteral("1 - 3") } << 142
       << QStringLiteral("huge.png is too large to insert (30000 \u00d7 30000 pixels).");
+    QTest::newRow("huge TGA is refused from its own header")
+      << QStringLiteral("huge.tga") << PlacementMode::OnePerSlide
+      << QStringList{ QStringLiteral("3"), QString(), QStringLiteral("1") } << 168
+      << QStringLiteral("huge.tga is too large to insert (30000 \u00d7 30000 pixels).");
+#ifdef Q_OS_UNIX
+    QTest::newRow("named pipe is refused without waiting for a writer")
+      << QStringLiteral("pipe.jpg") << PlacementMode::AllInFirstSlide
+      << QStringList{ QStringLiteral("1 - 3") } << 142 << QString();
+#endif
 }
 
 void InsertionContract::unreadablePictures()

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QtEndian>
@@ -55,6 +56,13 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
 
 std::optional<QSizeF> NaturalSizeHmm(const QString& path, QString* why)
 {
+    // Reading a named pipe would wait for a writer: only files are pictures.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (why)
+            *why = QStringLiteral("\"%1\" is not a picture file.").arg(path);
+        return std::nullopt;
+    }
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull()) {
@@ -103,6 +111,33 @@ void WritePngHeader(const QString& path, QSize pixels, int bitDepth, int colourT
     file.write(pngChunk("IHDR", header));
     file.write(pngChunk("IDAT", QByteArray("\x78\x01", 2)));
     file.write(pngChunk("IEND", QByteArray()));
+}
+
+QByteArray TgaFile(QSize pixels, qsizetype dataBytes, bool runLength)
+{
+    QByteArray header(18, '\0');
+    header[2] = char(runLength ? 10 : 2);
+    qToLittleEndian<quint16>(quint16(pixels.width()), header.data() + 12);
+    qToLittleEndian<quint16>(quint16(pixels.height()), header.data() + 14);
+    header[16] = char(24);
+    return header + QByteArray(dataBytes, '\x40');
+}
+
+QByteArray WithPngResolution(const QByteArray& png, quint32 x, quint32 y)
+{
+    QByteArray data(9, '\0');
+    qToBigEndian<quint32>(x, data.data());
+    qToBigEndian<quint32>(y, data.data() + 4);
+    data[8] = 1;                               // per metre
+    const qsizetype afterHeader = 8 + 12 + 13; // signature, IHDR
+    return withoutResolution(png).insert(afterHeader, pngChunk("pHYs", data));
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 void WriteBrokenPicture(const QString& path)

@@ -46,5 +46,17 @@ QPoint ShownPosition(int orientation, QPoint pixel, QSize stored);
 // check reads, without the gigabytes the pixels would take.
 void WritePngHeader(const QString& path, QSize pixels, int bitDepth = 8, int colourType = 2);
 
+// A TGA as most tools write it: the 18-byte header (uncompressed true colour,
+// 24 bits, or run-length when runLength), then `dataBytes` bytes of pixels and
+// no version 2 footer. The header alone states the size, so a TGA claiming
+// any size takes a few bytes.
+QByteArray TgaFile(QSize pixels, qsizetype dataBytes, bool runLength = false);
+
+// The PNG with a pHYs chunk stating x by y dots per metre after its header.
+QByteArray WithPngResolution(const QByteArray& png, quint32 x, quint32 y);
+
+// Writes bytes to a file.
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
 // Writes a file that claims to be a PNG but holds no picture.
 void WriteBrokenPicture(const QString& path);

@@ -1,6 +1,15 @@
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "powerpoint/pictureheader.h"
 #include "testpictures.h"
@@ -17,6 +26,10 @@ private Q_SLOTS:
     void orientation_data();
     void orientation();
     void unreadableHeader();
+    void readerChoice_data();
+    void readerChoice();
+    void noRegularFile_data();
+    void noRegularFile();
 
 private:
     QTemporaryDir m_folder;
@@ -109,6 +122,123 @@ void TestPictureHeader::unreadableHeader()
     WriteBrokenPicture(broken);
     QVERIFY(!ReadPictureHeader(broken));
     QVERIFY(!ReadPictureHeader(m_folder.filePath(QStringLiteral("missing.png"))));
+}
+
+namespace {
+
+QByteArray encoded(const char* format, QSize pixels)
+{
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(QColor(200, 120, 40, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        qFatal("cannot encode %s", format);
+    return bytes;
+}
+
+} // namespace
+
+void TestPictureHeader::readerChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("pixels"); // invalid: left to the application
+
+    const QByteArray tga = TgaFile({ 640, 480 }, 640 * 480 * 3);
+    QTest::newRow("TGA is sized from its header, not by the icon reader")
+      << QStringLiteral("photo.tga") << tga << QSize(640, 480);
+    QTest::newRow("run-length TGA is sized from its header")
+      << QStringLiteral("photo.tga") << TgaFile({ 800, 600 }, 64, true) << QSize(800, 600);
+    QTest::newRow("TGA claiming 30000 x 30000 is sized from its header alone")
+      << QStringLiteral("huge.tga") << TgaFile({ 30000, 30000 }, 4) << QSize(30000, 30000);
+    QTest::newRow("upper-case extension names the reader as well")
+      << QStringLiteral("PHOTO.TGA") << tga << QSize(640, 480);
+    QByteArray unknownType = tga;
+    unknownType[2] = char(5);
+    QTest::newRow("TGA of no known type is left to the application")
+      << QStringLiteral("photo.tga") << unknownType << QSize();
+    QTest::newRow("TGA named as a JPEG is left to the application")
+      << QStringLiteral("photo.jpg") << tga << QSize();
+    QTest::newRow("PNG named as a TGA is read by its signature")
+      << QStringLiteral("photo.tga") << encoded("PNG", { 50, 20 }) << QSize(50, 20);
+    QTest::newRow("JPEG named as a PNG is read by its signature")
+      << QStringLiteral("photo.png") << encoded("JPEG", { 30, 40 }) << QSize(30, 40);
+    QTest::newRow("a resolution past 2^31 dots a metre states none")
+      << QStringLiteral("photo.png")
+      << WithPngResolution(encoded("PNG", { 40, 30 }), 0x80000000u, 0xfffffff0u) << QSize(40, 30);
+    QTest::newRow("a reader's size of 0 pixels high is no size")
+      << QStringLiteral("photo.wbmp") << TgaFile({ 640, 480 }, 16) << QSize();
+    QTest::newRow("icon keeps the icon reader")
+      << QStringLiteral("icon.ico") << encoded("ICO", { 32, 16 }) << QSize(32, 16);
+    QTest::newRow("a name that says nothing leaves the choice to the bytes")
+      << QStringLiteral("icon.dat") << encoded("ICO", { 32, 16 }) << QSize(32, 16);
+}
+
+// The reader that sizes a picture is the one its signature or, without one,
+// its name chooses, so a picture is never sized by a reader that merely
+// claims its first bytes.
+void TestPictureHeader::readerChoice()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, pixels);
+
+    if (name.endsWith(QLatin1String(".wbmp")) &&
+        !QImageReader::supportedImageFormats().contains("wbmp"))
+        QSKIP("this Qt has no WAP bitmap reader");
+    const QString path = m_folder.filePath(name);
+    WriteBytes(path, bytes);
+    const std::optional<PictureHeader> header = ReadPictureHeader(path);
+    QCOMPARE(header ? header->pixels : QSize(), pixels);
+    if (!header)
+        return;
+    // A file that states no resolution has 0 x 0 dots a metre, never less.
+    QVERIFY(header->dotsPerMeter.width() >= 0 && header->dotsPerMeter.height() >= 0);
+    // No resolution stated, or Qt's 3780 dots a metre: about three quarters
+    // of a point a pixel.
+    const QSizeF points = header->naturalSizePoints();
+    QVERIFY2(qAbs(points.width() - pixels.width() * 0.75) < 0.01 &&
+               qAbs(points.height() - pixels.height() * 0.75) < 0.01,
+             qPrintable(QStringLiteral("%1 x %2 pt").arg(points.width()).arg(points.height())));
+    QCOMPARE(IsTooLargeToInsert(*header), qint64(pixels.width()) * pixels.height() > 200'000'000);
+    QFile::remove(path);
+}
+
+void TestPictureHeader::noRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe without a writer") << QStringLiteral("fifo");
+    QTest::newRow("link to a device that never ends") << QStringLiteral("device");
+    QTest::newRow("folder named like a picture") << QStringLiteral("folder");
+}
+
+// Anything but a regular file under a picture's name is refused at once:
+// opening a named pipe for reading would wait for a writer, and a device
+// would be read without end.
+void TestPictureHeader::noRegularFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    const QString path = m_folder.filePath(kind + QStringLiteral(".jpg"));
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+
+    QVERIFY(!ReadPictureHeader(path));
+    QVERIFY(UprightPictureFile(path).isEmpty());
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().rmdir(path));
+    else
+        QVERIFY(QFile::remove(path));
+#else
+    QSKIP("named pipes and devices in the file system are POSIX's");
+#endif
 }
 
 int main(int argc, char** argv)

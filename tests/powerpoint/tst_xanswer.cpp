@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 
 #include "powerpoint/xanswer.h"
 
@@ -11,6 +12,8 @@ private Q_SLOTS:
     void isNumeric();
     void value_data();
     void value();
+    void testAndValueAgreeOnBlanks_data();
+    void testAndValueAgreeOnBlanks();
 };
 
 void TestXAnswer::isNumeric_data()
@@ -67,6 +70,14 @@ void TestXAnswer::value_data()
     QTest::newRow("exponent without digits is dropped") << QStringLiteral("3e") << 3.0;
     QTest::newRow("second point stops the number") << QStringLiteral("1.2.3") << 1.2;
     QTest::newRow("fraction without leading digit") << QStringLiteral(".5") << 0.5;
+    QTest::newRow("past the range of a double is infinite")
+      << QStringLiteral("1e400") << std::numeric_limits<double>::infinity();
+    QTest::newRow("negative past the range is negative infinite")
+      << QStringLiteral("-1e400") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("too close to 0 for a double reads as 0") << QStringLiteral("1e-400") << 0.0;
+    QTest::newRow("negative too close to 0 reads as 0") << QStringLiteral("-1e-400") << 0.0;
+    QTest::newRow("smallest double still reads")
+      << QStringLiteral("4.9406564584124654e-324") << std::numeric_limits<double>::denorm_min();
 }
 
 void TestXAnswer::value()
@@ -74,6 +85,37 @@ void TestXAnswer::value()
     QFETCH(QString, answer);
     QFETCH(double, value);
     QCOMPARE(AnswerValue(answer), value);
+}
+
+void TestXAnswer::testAndValueAgreeOnBlanks_data()
+{
+    QTest::addColumn<QChar>("blank");
+
+    QTest::newRow("vertical tab") << QChar(0x0B);
+    QTest::newRow("form feed") << QChar(0x0C);
+    QTest::newRow("next line") << QChar(0x85);
+    QTest::newRow("no-break space") << QChar(0xA0);
+    QTest::newRow("ogham space mark") << QChar(0x1680);
+    QTest::newRow("en quad") << QChar(0x2000);
+    QTest::newRow("hair space") << QChar(0x200A);
+    QTest::newRow("line separator") << QChar(0x2028);
+    QTest::newRow("narrow no-break space") << QChar(0x202F);
+    QTest::newRow("medium mathematical space") << QChar(0x205F);
+    QTest::newRow("ideographic space") << QChar(0x3000);
+}
+
+// A blank that the numeric test skips is one the value skips too, so an
+// answer that passes the test never reads as 0 for a blank.
+void TestXAnswer::testAndValueAgreeOnBlanks()
+{
+    QFETCH(QChar, blank);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (const QString& answer : { blank + QStringLiteral("7"),
+                                   QStringLiteral("7") + blank,
+                                   QStringLiteral("-") + blank + QStringLiteral("7") }) {
+        QVERIFY2(IsNumericAnswer(answer, english), qPrintable(answer));
+        QCOMPARE(qAbs(AnswerValue(answer)), 7.0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestXAnswer)

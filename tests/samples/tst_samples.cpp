@@ -3,9 +3,15 @@
 #include "core/scramble.h"
 #include "core/settingsstore.h"
 #include "picturelist/picturelist.h"
+#include "platform/filenamerules.h"
 #include "platform/filesystem.h"
 #include "samples/samples.h"
 #include "scripteddialogs.h"
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +160,27 @@ private Q_SLOTS:
         QCOMPARE(box.buttons, Dialogs::Buttons::YesNo);
         QCOMPARE(box.icon, Dialogs::Icon::None);
     }
+
+#ifndef Q_OS_WIN
+    // A POSIX name need not be UTF-8: such a sample is recorded with its own
+    // bytes and loaded.
+    void sampleNamedWithoutUtf8IsRecordedAndLoaded()
+    {
+        SamplesFixture f;
+        QVERIFY(f.makeSamples({ u"a.png"_s }));
+        const QByteArray raw = QFile::encodeName(f.programFolder) + "/Samples/b\x80\xff.jpg";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        f.samples.BuildSampleList();
+
+        PictureList list;
+        f.samples.LoadSampleFiles(list);
+
+        QCOMPARE(list.texts(), (QStringList{ f.samplePath(u"a.png"_s), DecodeFileName(raw) }));
+        QCOMPARE(EncodeFileName(list.texts().last()), raw);
+    }
+#endif
 
     void pressingTwiceAppendsOnceAndAsksTwice()
     {

@@ -169,6 +169,31 @@ bool openExisting(const std::wstring& path)
     return true;
 }
 
+void checkReadPermission(const std::wstring& path)
+{
+    if (path.empty())
+        return;
+    // A folder opens only with FILE_FLAG_BACKUP_SEMANTICS: without it the open
+    // is denied, which says nothing about reading.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    const HANDLE file = CreateFileW(path.c_str(),
+                                    GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr,
+                                    OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const Error error(GetLastError());
+        if (error.kind() == Error::Kind::PermissionDenied)
+            throw error;
+        return;
+    }
+    CloseHandle(file);
+}
+
 std::vector<std::wstring> findFiles(const std::wstring& folder, const std::wstring& pattern)
 {
     Search search(inFolder(folder, pattern));

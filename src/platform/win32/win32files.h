@@ -53,6 +53,12 @@ std::optional<unsigned long> attributes(const std::wstring& path);
 // CreateFileW with no access, sharing read and write, OPEN_EXISTING, then
 // CloseHandle: true for a file that exists, false for a folder or a failure.
 bool openExisting(const std::wstring& path);
+// CreateFileW asking to read, sharing read, write and delete, OPEN_EXISTING,
+// then CloseHandle: throws when the file exists but may not be read (access
+// denied, or another program holds it open without sharing it); returns for a
+// readable file, a folder, a missing path or any other failure, which
+// whoever reads the file then reports.
+void checkReadPermission(const std::wstring& path);
 // FindFirstFileW/FindNextFileW: names of the non-folder entries that match,
 // in the file system's order. No match is an empty list; a folder that
 // cannot be searched throws. A listing that breaks off gives what it read.

@@ -137,6 +137,50 @@ void attributesAndOpenTest(const TempTree& tree)
     }
 }
 
+void readPermission(const TempTree& tree)
+{
+    // Another program holds the file open and shares nothing: it cannot be
+    // read until that program lets go.
+    const HANDLE held = CreateFileW(tree.path(L"held.jpg").c_str(),
+                                    GENERIC_READ | GENERIC_WRITE,
+                                    0,
+                                    nullptr,
+                                    CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    check("read check: the held file was made",
+          std::wstring(held != INVALID_HANDLE_VALUE ? L"made" : L"not made"),
+          L"made");
+    struct Row
+    {
+        const char* name;
+        std::wstring path;
+        std::wstring expected;
+    };
+    const std::vector<Row> rows = {
+        { "plain file", tree.path(L"a.jpg"), L"readable" },
+        { "read-only file", tree.path(L"locked.jpg"), L"readable" },
+        { "file held without sharing", tree.path(L"held.jpg"), L"failure permission denied" },
+        { "folder is left to its reader", tree.path(L"sub1"), L"readable" },
+        { "missing path is left to its reader", tree.path(L"none.jpg"), L"readable" },
+    };
+    for (const Row& row : rows)
+        check(std::string("read check: ") + row.name,
+              outcome([&] {
+                  Win32Files::checkReadPermission(row.path);
+                  return std::wstring(L"readable");
+              }),
+              row.expected);
+    CloseHandle(held);
+    check("read check: a file let go is readable again",
+          outcome([&] {
+              Win32Files::checkReadPermission(tree.path(L"held.jpg"));
+              return std::wstring(L"readable");
+          }),
+          L"readable");
+    DeleteFileW(tree.path(L"held.jpg").c_str());
+}
+
 void directorySearch(const TempTree& tree)
 {
     struct Row
@@ -225,6 +269,7 @@ int main()
         tree.folder(L"sub2.jpg");
 
         attributesAndOpenTest(tree);
+        readPermission(tree);
         directorySearch(tree);
         folders(tree);
     }
