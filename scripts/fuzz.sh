@@ -17,6 +17,7 @@ build="${VARNELLO_FUZZ_BUILD_DIR:-$top/build-fuzz}"
 only="${1:-}"
 seconds="${2:-35}"
 
+"$top/scripts/setup-deps.sh" --fuzz
 cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVARNELLO_FUZZ=ON -DVARNELLO_BUILD_TESTS=OFF -DVARNELLO_BUILD_BENCH=OFF \
     -DVARNELLO_IMPRESS=OFF >/dev/null

@@ -4,12 +4,13 @@
 # systems it says what to install.
 #   --windows  also the toolchain that builds and tests the Windows program
 #              (scripts/test-windows.sh and CI only)
+#   --fuzz     also clang and its libFuzzer runtime (scripts/fuzz.sh and CI)
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config clang-format clang libclang-rt-dev
+    cmake g++ make pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev
-    qt6-image-formats-plugins
+    qt6-image-formats-plugins libheif-dev
     libreoffice-impress libreoffice-dev python3-uno
     fonts-liberation
     xvfb xauth x11-utils imagemagick dbus-daemon
@@ -18,11 +19,15 @@ packages=(
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine wine64 ninja-build unzip
 )
+fuzz_packages=(
+    clang libclang-rt-dev
+)
 for option in "$@"; do
     case "$option" in
         --windows) packages+=("${windows_packages[@]}") ;;
+        --fuzz) packages+=("${fuzz_packages[@]}") ;;
         *)
-            echo "usage: $0 [--windows]" >&2
+            echo "usage: $0 [--windows] [--fuzz]" >&2
             exit 2
             ;;
     esac
@@ -46,6 +51,8 @@ automatically. With your system's package manager, install:
               (default /usr/lib/libreoffice); -DVARNELLO_IMPRESS=OFF builds
               without it, leaving out the office backend and its tests
   to test:    Xvfb, xauth, ImageMagick, the Liberation fonts
+  HEIC:       libheif with its development files (optional)
+  fuzzing:    clang with its libFuzzer runtime, for scripts/fuzz.sh
   Windows:    for scripts/test-windows.sh, mingw-w64 (posix threads) and Wine
 EOF
     if [ ${#missing_tools[@]} -gt 0 ]; then

@@ -101,7 +101,8 @@ QStringList AddFilesCommand::InsertablePicturePatterns()
              QStringLiteral("*.jfif"), QStringLiteral("*.png"),  QStringLiteral("*.gif"),
              QStringLiteral("*.bmp"),  QStringLiteral("*.dib"),  QStringLiteral("*.tif"),
              QStringLiteral("*.tiff"), QStringLiteral("*.webp"), QStringLiteral("*.tga"),
-             QStringLiteral("*.emf"),  QStringLiteral("*.wmf"),  QStringLiteral("*.svg") };
+             QStringLiteral("*.emf"),  QStringLiteral("*.wmf"),  QStringLiteral("*.svg"),
+             QStringLiteral("*.heic"), QStringLiteral("*.heif"), QStringLiteral("*.mpo") };
 }
 
 QString AddFilesCommand::tooManyFilesMessage()

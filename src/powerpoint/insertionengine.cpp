@@ -90,8 +90,10 @@ struct InsertionEngine::Run
     // Several pictures on a slide go into the cells of one grid, made for
     // the run's first group.
     std::optional<SlideGrid> grid;
-    // "Reduce photos to 220 ppi", with the fit: the reduced copies.
-    std::unique_ptr<PhotoReducer> reducer;
+    // "Reduce photos to 220 ppi", with the fit.
+    bool reduce = false;
+    // Copies for the office: HEIF pictures as JPEG, photos reduced.
+    std::unique_ptr<PhotoReducer> copies;
     int pictureIndex = 0; // in the list, 1-based
     qint16 picturesOnSlide = 0;
 };
@@ -182,9 +184,9 @@ void InsertionEngine::insertAll(Run& run)
     // The options are read with the placement, at the start of the run.
     if (m_host.fitToSlide()) {
         run.fitMode = m_host.placement();
-        if (m_host.reducePhotos())
-            run.reducer = std::make_unique<PhotoReducer>();
+        run.reduce = m_host.reducePhotos();
     }
+    run.copies = std::make_unique<PhotoReducer>(run.reduce);
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
         allInFirstSlide(run);
     else if (run.test(150, [&] { return m_host.placement() == PlacementMode::OnePerSlide; }))
@@ -322,10 +324,13 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
             const int inGroup = *run.fitMode == PlacementMode::XPerSlide ? run.picturesOnSlide - 1
                                                                          : run.pictureIndex - 1;
             place = fittedPlace(run, *header, std::max(0, inGroup));
-            if (run.reducer) {
-                file = run.reducer->take(run.pictureIndex, path, place.size());
+        }
+        // The office cannot read HEIF, and need not hold more pixels than
+        // it can show.
+        if (header && (header->heif || run.reduce)) {
+            file = run.copies->take(run.pictureIndex, path, run.fitMode ? place.size() : QSizeF());
+            if (run.reduce)
                 prepareNextPhotos(run);
-            }
         }
         const std::unique_ptr<Automation::Shape> shape =
           run.app().AddPicture(file,
@@ -367,7 +372,7 @@ void InsertionEngine::prepareNextPhotos(Run& run)
         const std::optional<PictureHeader> header = ReadPictureHeader(path);
         if (!header || IsTooLargeToInsert(*header))
             continue;
-        run.reducer->prepare(next, path, fittedPlace(run, *header, (next - 1) % group).size());
+        run.copies->prepare(next, path, fittedPlace(run, *header, (next - 1) % group).size());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/pathhelpers.h"
+#include "heifpicture.h"
 #include "pictureheader.h"
 #include "platform/filenamerules.h"
 #include "platform/readablefile.h"
@@ -28,16 +29,16 @@ bool ExceedsPixelsFor(const PictureHeader& header, QSizeF placed)
     return shown.width() > needed.width() || shown.height() > needed.height();
 }
 
-QByteArray ReducedPictureFile(const QString& path, QSize target, bool* isPng)
+namespace {
+
+// The picture as viewers show it (turned as its Orientation tag says). A
+// JPEG decodes straight to an eighth, a quarter or a half of its size when
+// `target` needs no more, which saves most of the decoding; the rest is
+// filtered smoothly by the caller.
+QImage decodeShown(QIODevice& file, QSize target)
 {
-    const std::unique_ptr<QIODevice> file = OpenForReading(path);
-    if (!file)
-        return QByteArray();
-    QImageReader reader(file.get());
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
-    // A JPEG decodes straight to an eighth, a quarter or a half of its size
-    // when asked for a smaller one, which saves most of the decoding; the
-    // rest is filtered smoothly below.
     const QSize stored = reader.size();
     if (stored.isValid() && reader.format() == "jpeg") {
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -50,7 +51,21 @@ QByteArray ReducedPictureFile(const QString& path, QSize target, bool* isPng)
             reader.setScaledSize(
               QSize((stored.width() + scale - 1) / scale, (stored.height() + scale - 1) / scale));
     }
-    QImage image = reader.read();
+    return reader.read();
+}
+
+} // namespace
+
+QByteArray ReducedPictureFile(const QString& path, QSize target, bool* isPng)
+{
+    const std::unique_ptr<QIODevice> file = OpenForReading(path);
+    if (!file)
+        return QByteArray();
+    QImage image;
+    if (IsHeifPicture(file->peek(64)))
+        image = DecodeHeif(file->readAll());
+    else
+        image = decodeShown(*file, target);
     if (image.isNull())
         return QByteArray();
     if (image.width() > target.width() || image.height() > target.height())
@@ -95,10 +110,14 @@ QString PhotoReducer::take(int key, const QString& path, QSizeF placed)
 QString PhotoReducer::reduce(int key, const QString& path, QSizeF placed) const
 {
     const std::optional<PictureHeader> header = ReadPictureHeader(path);
-    if (!header || !ExceedsPixelsFor(*header, placed))
+    if (!header)
+        return path;
+    const bool reduce = m_reduce && !placed.isEmpty() && ExceedsPixelsFor(*header, placed);
+    if (!reduce && !header->heif)
         return path;
     bool png = false;
-    const QByteArray reduced = ReducedPictureFile(path, PixelsAt220Ppi(placed), &png);
+    const QByteArray reduced =
+      ReducedPictureFile(path, reduce ? PixelsAt220Ppi(placed) : header->orientedPixels(), &png);
     if (reduced.isEmpty())
         return path;
     // The copy keeps the picture's file name, which the office shows as the

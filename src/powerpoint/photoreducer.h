@@ -21,27 +21,28 @@ QSize PixelsAt220Ppi(QSizeF placed);
 // Whether the picture, as viewers show it, holds more pixels than that.
 bool ExceedsPixelsFor(const PictureHeader& header, QSizeF placed);
 
-// The picture scaled down to `target` pixels as viewers show it (turned as
-// its Orientation tag says), decoded at a reduced scale where the format
-// allows and filtered smoothly: a JPEG (quality 90), or a PNG when it has
-// transparency. Empty when it cannot be decoded.
+// The picture scaled down to `target` pixels (no larger than it is) as
+// viewers show it (turned as its Orientation tag says), decoded at a reduced
+// scale where the format allows and filtered smoothly: a JPEG (quality 90),
+// or a PNG when it has transparency. Empty when it cannot be decoded.
 QByteArray ReducedPictureFile(const QString& path, QSize target, bool* isPng = nullptr);
 
-// Reduced copies of the run's photos, made on worker threads ahead of the
-// office and kept in a private temporary folder until the run ends. A
-// picture that needs no reduction, or cannot be decoded here, goes to the
-// office as it is, which then reports what it finds.
+// Copies of the run's pictures that the office should not take as they are,
+// made on worker threads ahead of the office and kept in a private temporary
+// folder until the run ends: HEIF pictures as JPEG, and with `reduce` photos
+// reduced to 220 ppi. A picture that needs neither, or cannot be decoded
+// here, goes to the office as it is, which then reports what it finds.
 class PhotoReducer
 {
 public:
-    PhotoReducer() = default;
+    explicit PhotoReducer(bool reduce) : m_reduce(reduce) {}
     ~PhotoReducer();
 
     PhotoReducer(const PhotoReducer&) = delete;
     PhotoReducer& operator=(const PhotoReducer&) = delete;
 
     // Starts making the copy of picture `key` (the list position) for its
-    // place, unless that is under way already.
+    // place (empty: its own size), unless that is under way already.
     void prepare(int key, const QString& path, QSizeF placed);
     // The file to insert for picture `key`: its reduced copy, or `path`.
     QString take(int key, const QString& path, QSizeF placed);
@@ -49,6 +50,7 @@ public:
 private:
     QString reduce(int key, const QString& path, QSizeF placed) const;
 
+    bool m_reduce;
     QTemporaryDir m_folder;
     // Declared after the folder: the workers end before it goes.
     std::map<int, std::future<QString>> m_pending;

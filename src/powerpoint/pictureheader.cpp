@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "heifpicture.h"
 #include "platform/readablefile.h"
 
 namespace {
@@ -203,6 +204,15 @@ qint64 PictureHeader::decodedBytes() const
 std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString& fileName)
 {
     const QByteArray head = device.peek(64 * 1024);
+    if (IsHeifPicture(head)) {
+        const std::optional<QSize> shown = HeifShownSize(device.readAll());
+        if (!shown)
+            return std::nullopt;
+        PictureHeader header;
+        header.pixels = *shown;
+        header.heif = true;
+        return header;
+    }
     const QByteArray format = chosenFormat(head, fileName);
     if (format == "tga")
         return tgaHeader(head);

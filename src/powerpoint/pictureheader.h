@@ -18,6 +18,9 @@ struct PictureHeader
     int orientation = 1;
     // The resolution the file states (PNG and JPEG), 0 x 0 when none.
     QSize dotsPerMeter{ 0, 0 };
+    // A HEIF picture, which the office cannot read: its pixels are as
+    // viewers show it, and it goes to the office as JPEG.
+    bool heif = false;
 
     // Turns a quarter: the picture shows with its sides swapped.
     bool swapsSides() const { return orientation >= 5; }

@@ -9,6 +9,51 @@
 #include "powerpoint/pictureheader.h"
 #include "testpictures.h"
 
+#if VARNELLO_TEST_HEIF
+#include <libheif/heif.h>
+
+namespace {
+
+// Writes the picture as a HEIC whose transform boxes say how to show it.
+bool WriteHeic(const QString& path, const QImage& picture, heif_orientation orientation)
+{
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    bool written =
+      heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
+        heif_error_Ok &&
+      heif_image_create(
+        picture.width(), picture.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
+          .code == heif_error_Ok &&
+      heif_image_add_plane(image, heif_channel_interleaved, picture.width(), picture.height(), 8)
+          .code == heif_error_Ok;
+    if (written) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width() * 3));
+        heif_encoder_set_lossy_quality(encoder, 95);
+        options->image_orientation = orientation;
+        written = heif_context_encode_image(context, image, encoder, options, nullptr).code ==
+                    heif_error_Ok &&
+                  heif_context_write_to_file(context, QFile::encodeName(path).constData()).code ==
+                    heif_error_Ok;
+    }
+    heif_encoding_options_free(options);
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return written;
+}
+
+} // namespace
+#endif
+
 // "Reduce photos to 220 ppi": a photo shown W points wide needs W / 72 * 220
 // pixels across; what it has beyond that is scaled away before the office
 // sees it.
@@ -21,6 +66,7 @@ private Q_SLOTS:
     void reduces();
     void keepsWhatNeedsNoReduction();
     void unreadablePictureGoesAsItIs();
+    void heifGoesAsUprightJpeg();
 
 private:
     QTemporaryDir m_dir;
@@ -78,7 +124,7 @@ void TestPhotoReducer::reduces()
     QVERIFY(header);
     QVERIFY(ExceedsPixelsFor(*header, placed));
 
-    PhotoReducer reducer;
+    PhotoReducer reducer(true);
     reducer.prepare(1, path, placed);
     const QString reduced = reducer.take(1, path, placed);
     QVERIFY(reduced != path);
@@ -105,7 +151,7 @@ void TestPhotoReducer::keepsWhatNeedsNoReduction()
     // 1100 pixels across at 360 points is exactly 220 per inch.
     const QString path = m_dir.filePath(u"exact.png"_qs);
     WritePicture(path, QSize(1100, 825), 0);
-    PhotoReducer reducer;
+    PhotoReducer reducer(true);
     QCOMPARE(reducer.take(7, path, QSizeF(360, 270)), path);
     QCOMPARE(reducer.take(8, path, QSizeF(361, 271)), path);
     QVERIFY(reducer.take(9, path, QSizeF(100, 75)) != path);
@@ -116,9 +162,42 @@ void TestPhotoReducer::unreadablePictureGoesAsItIs()
     const QString broken = m_dir.filePath(u"broken.png"_qs);
     WriteBrokenPicture(broken);
     const QString missing = m_dir.filePath(u"missing.jpg"_qs);
-    PhotoReducer reducer;
+    PhotoReducer reducer(true);
     QCOMPARE(reducer.take(1, broken, QSizeF(10, 10)), broken);
     QCOMPARE(reducer.take(2, missing, QSizeF(10, 10)), missing);
+}
+
+// A phone's HEIC, stored 64 x 48 and tagged to show turned a quarter
+// clockwise: the office gets a JPEG of 48 x 64, its stored top left now at
+// the top right, also when nothing is reduced.
+void TestPhotoReducer::heifGoesAsUprightJpeg()
+{
+#if VARNELLO_TEST_HEIF
+    QImage stored(64, 48, QImage::Format_RGB888);
+    stored.fill(QColor(20, 40, 220));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            stored.setPixelColor(x, y, Qt::red);
+    const QString path = m_dir.filePath(u"phone.heic"_qs);
+    QVERIFY(WriteHeic(path, stored, heif_orientation_rotate_90_cw));
+
+    const std::optional<PictureHeader> header = ReadPictureHeader(path);
+    QVERIFY(header);
+    QVERIFY(header->heif);
+    QCOMPARE(header->orientedPixels(), QSize(48, 64));
+
+    PhotoReducer copies(false);
+    const QString copy = copies.take(1, path, QSizeF());
+    QCOMPARE(QFileInfo(copy).fileName(), u"phone.heic.jpg"_qs);
+    QImageReader reader(copy);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), QSize(48, 64));
+    QVERIFY(image.pixelColor(40, 6).red() > 180);
+    QVERIFY(image.pixelColor(6, 56).blue() > 180);
+#else
+    QSKIP("built without libheif");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestPhotoReducer)
