@@ -74,9 +74,11 @@ while [ ${#pids[@]} -gt 0 ]; do
     wait_first
 done
 
+# Executions and coverage (edges and features of our own code) of each.
 for target in "${targets[@]}"; do
-    stats="$(grep -E '^stat::number_of_executed_units|^#[0-9]+ +DONE' "$logs/$target.log" | tail -n 2 | tr '\n' ' ')"
-    echo "$target: $stats"
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$target.log")"
+    coverage="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$logs/$target.log" | tail -n 1)"
+    echo "$target: ${runs:-?} executions, ${coverage:-no coverage line}"
 done
 if [ ${#failed[@]} -gt 0 ]; then
     for target in "${failed[@]}"; do

@@ -166,21 +166,22 @@ std::optional<PictureHeader> tgaHeader(const QByteArray& head)
 }
 
 // The reader for the file: the format its signature names; else the one its
-// name gives; else whichever of Qt's readers claims the bytes, as only the
-// content can tell then. A reader chosen by signature or name is not swapped
-// for another one that claims the bytes when it cannot read them.
+// name gives; else none, and whichever of Qt's readers claims the bytes reads
+// them, as only the content can tell then.
+QByteArray chosenFormat(const QByteArray& head, const QString& fileName)
+{
+    const QByteArray bySignature = formatBySignature(head);
+    return bySignature.isEmpty() ? formatByName(fileName) : bySignature;
+}
+
+// A reader chosen by signature or name reads alone: it is not swapped for
+// another one that claims the bytes when it cannot read them.
 void chooseFormat(QImageReader& reader, const QByteArray& format)
 {
     if (format.isEmpty())
         return;
     reader.setFormat(format);
     reader.setAutoDetectImageFormat(false);
-}
-
-QByteArray chosenFormat(const QByteArray& head, const QString& fileName)
-{
-    const QByteArray bySignature = formatBySignature(head);
-    return bySignature.isEmpty() ? formatByName(fileName) : bySignature;
 }
 
 } // namespace

@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
                                ? memory + QStringLiteral("/varnello-fuzz-XXXXXX")
                                : QDir::tempPath() + QStringLiteral("/varnello-fuzz-XXXXXX"));
     folder = &dir;
+    // A broken promise ends the process without destructors.
+    Fuzz::beforeAbortHook() = [] { folder->remove(); };
     return 0;
 }
 
@@ -46,8 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The file's text, then after the first code 0 the value to save.
     const qsizetype split = input.indexOf('\0');
     const QByteArray fileText = split < 0 ? input : input.left(split);
-    const QString value =
-      split < 0 ? QStringLiteral("value") : QString::fromUtf8(input.mid(split + 1));
+    QString value = split < 0 ? QStringLiteral("value") : QString::fromUtf8(input.mid(split + 1));
+    // Qt's INI reader drops a zero width no-break space (U+FEFF) that starts
+    // a value or follows an escaped control character, taking it for a byte
+    // order mark: such a value does not read back, and no program value holds
+    // one (scrambled text is codes 1 to 255).
+    value.remove(QChar(0xFEFF));
 
     // A new name for every input: QSettings keeps one state per file name in
     // the process, and a file rewritten within the same second may look

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 // A promise of the parser under test: when it does not hold, the fuzzer stops
 // with the input that broke it, as it does for a crash.
@@ -17,11 +18,25 @@
                          __LINE__,                                                                 \
                          #condition,                                                               \
                          QString(what).toUtf8().constData());                                      \
+            Fuzz::beforeAbort();                                                                   \
             std::abort();                                                                          \
         }                                                                                          \
     } while (false)
 
 namespace Fuzz {
+
+// What a target removes before a broken promise stops it (files it made).
+inline std::function<void()>& beforeAbortHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+inline void beforeAbort()
+{
+    if (beforeAbortHook())
+        beforeAbortHook()();
+}
 
 // Qt's readers warn about every broken file; the fuzzer's log needs none of it.
 inline void silenceQtWarnings()
