@@ -37,7 +37,7 @@ AddFolderCommand::AddFolderCommand(Host& host,
                                    AddFolder::EventPump eventPump,
                                    PathSyntax syntax)
   : m_host(host), m_dialogs(dialogs), m_settings(settings),
-    m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax), m_syntax(syntax)
+    m_addFolder(fileSystem, dialogs, std::move(eventPump), syntax)
 {
 }
 

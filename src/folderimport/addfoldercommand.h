@@ -43,7 +43,6 @@ private:
     Dialogs& m_dialogs;
     SettingsStore& m_settings;
     AddFolder m_addFolder;
-    PathSyntax m_syntax;
     // The folder chosen last, loaded from the settings on every use.
     QString m_lastFolder;
 };
