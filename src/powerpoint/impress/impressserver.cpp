@@ -9,6 +9,8 @@
 #include "runningofficeapplication.h"
 #include "unosession.h"
 
+#include "powerpoint/impressnames.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -102,24 +104,10 @@ bool ImpressServer::IsInstalled()
     return OfficeFiles::present(m_options.sofficePath) && UnoSession::runtimeLoads();
 }
 
-QString ImpressServer::expectedName() const
+Automation::Names ImpressServer::names() const
 {
-    return OfficeProcess::productName(QFileInfo(m_options.sofficePath).canonicalPath());
-}
-
-QString ImpressServer::displayName() const
-{
-    return QStringLiteral("LibreOffice Impress");
-}
-
-QString ImpressServer::processName() const
-{
-    return QStringLiteral("soffice.bin");
-}
-
-QString ImpressServer::taskManagerPath() const
-{
-    return QStringLiteral("System Monitor");
+    return impressNames(
+      OfficeProcess::productName(QFileInfo(m_options.sofficePath).canonicalPath()));
 }
 
 qint64 ImpressServer::officeProcessId() const
@@ -254,7 +242,7 @@ std::shared_ptr<UnoSession> ImpressServer::connectSession(const QString& pipeNam
                          "waited for again while it runs. End %3 in %4 and try again.")
             .arg(m_silentOffice)
             .arg(m_options.callTimeoutMs / 1000)
-            .arg(processName(), taskManagerPath());
+            .arg(names().processName, names().taskManagerPath);
         throw;
     }
 }

@@ -87,10 +87,8 @@ public:
     // leads to, and this program's UNO runtime loads. Starts nothing.
     bool IsInstalled() override;
 
-    QString expectedName() const override;
-    QString displayName() const override;
-    QString processName() const override;
-    QString taskManagerPath() const override;
+    // The expected name is the one the installation gives itself.
+    Automation::Names names() const override;
 
     const ImpressOptions& options() const { return m_options; }
     // The pipe this server used last: the usual name, or the fresh one it

@@ -104,7 +104,7 @@ void TestImpressServer::createUsesTheOfficeOnThePipe()
         const std::unique_ptr<Automation::Application> application = server.Create();
         QCOMPARE(server.startedProcessId(), 0); // nothing new started
         QCOMPARE(application->Name(), QStringLiteral("LibreOffice"));
-        QCOMPARE(server.expectedName(), application->Name());
+        QCOMPARE(server.names().expectedName, application->Name());
     }
     // Released unused, but not started by this Create: the office stays.
     QCOMPARE(server.officeProcessId(), m_office.officePid());
@@ -148,7 +148,7 @@ void TestImpressServer::attach()
         QVERIFY(!e.description().isEmpty());
         return;
     }
-    QCOMPARE(application->Name(), server.expectedName());
+    QCOMPARE(application->Name(), server.names().expectedName);
     try {
         application->PresentationsAdd();
         QVERIFY(controllable);
