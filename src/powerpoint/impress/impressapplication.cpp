@@ -2,6 +2,7 @@
 
 #include "impressshape.h"
 #include "impressslide.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
@@ -10,29 +11,12 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
-#include <cmath>
-
 using css::uno::Any;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 using rtl::OUString;
-
-namespace {
-
-OUString ascii(const char* text)
-{
-    return OUString::createFromAscii(text);
-}
-
-// Points (1/72 inch) to 1/100 mm; negative stays "own size".
-int toHundredthMm(float points)
-{
-    return points < 0 ? -1 : static_cast<int>(std::lround(points * 2540.0 / 72.0));
-}
-
-} // namespace
 
 ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
                                        std::shared_ptr<ImpressServerRecord> record,
@@ -116,12 +100,12 @@ std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int 
 
 float ImpressApplication::SlideWidth()
 {
-    return float(activePresentation()->slideSize().Width * 72.0 / 2540.0);
+    return toPoints(activePresentation()->slideSize().Width);
 }
 
 float ImpressApplication::SlideHeight()
 {
-    return float(activePresentation()->slideSize().Height * 72.0 / 2540.0);
+    return toPoints(activePresentation()->slideSize().Height);
 }
 
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,
@@ -158,7 +142,8 @@ std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
             throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
         return Reference<css::frame::XModel>(current, UNO_QUERY_THROW);
     });
-    m_presentation = std::make_shared<ImpressDocument>(m_session, model, false);
+    m_presentation =
+      std::make_shared<ImpressDocument>(m_session, model, false);
     return m_presentation;
 }
 

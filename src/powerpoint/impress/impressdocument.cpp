@@ -1,5 +1,7 @@
 #include "impressdocument.h"
 
+#include "unohelpers.h"
+
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -48,12 +50,7 @@ namespace {
 constexpr sal_Int16 blankLayout = 20;
 // Pictures that store no resolution are shown at the screen's 96 dots per
 // inch, 2540 hundredths of a millimetre per inch.
-constexpr double hundredthMmPerPixel = 2540.0 / 96.0;
-
-OUString ascii(const char* text)
-{
-    return OUString::createFromAscii(text);
-}
+constexpr double hundredthMmPerPixel = hundredthMmPerInch / 96.0;
 
 sal_Int32 pageNumber(const Reference<css::drawing::XDrawPage>& page)
 {
@@ -251,8 +248,7 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
             : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
         const Reference<css::drawing::XShapes> page(current.get());
         const Reference<css::drawing::XShape> shape(
-          m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
-          UNO_QUERY_THROW);
+          m_factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
         shape->setPosition({ left, top });
         shape->setSize(pictureSize(own, width, height));
         page->add(shape);
@@ -348,7 +344,7 @@ void ImpressDocument::savePicture(int page, int picture, const QString& pngPath)
 {
     run([&] {
         const Reference<css::drawing::XShapes> shapes(m_pages->getByIndex(page), UNO_QUERY_THROW);
-        const OUString graphicShape = ascii("com.sun.star.drawing.GraphicObjectShape");
+        const OUString graphicShape = ascii(graphicObjectShape);
         int seen = 0;
         for (sal_Int32 s = 0; s < shapes->getCount(); ++s) {
             const Reference<css::lang::XServiceInfo> shape(shapes->getByIndex(s), UNO_QUERY_THROW);
@@ -418,7 +414,7 @@ QList<ImpressServer::SlideContents> ImpressDocument::contents()
 {
     return run([&] {
         QList<ImpressServer::SlideContents> slides;
-        const OUString graphicShape = ascii("com.sun.star.drawing.GraphicObjectShape");
+        const OUString graphicShape = ascii(graphicObjectShape);
         for (sal_Int32 p = 0; p < m_pages->getCount(); ++p) {
             const Reference<css::drawing::XShapes> page(m_pages->getByIndex(p), UNO_QUERY_THROW);
             ImpressServer::SlideContents slide;

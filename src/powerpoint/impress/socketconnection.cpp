@@ -1,6 +1,6 @@
 #include "socketconnection.h"
 
-#include "unosession.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/io/IOException.hpp>
 #include <cppuhelper/implbase1.hxx>

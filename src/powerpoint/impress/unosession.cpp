@@ -3,6 +3,7 @@
 #include "officeprocess.h"
 #include "pipesocket.h"
 #include "socketconnection.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>

@@ -17,16 +17,6 @@
 #include <memory>
 #include <mutex>
 
-inline QString toQString(const rtl::OUString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
-}
-
-inline rtl::OUString toOUString(const QString& text)
-{
-    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
-}
-
 // The connection (URP bridge over a named pipe) to an office. Every call into
 // the office goes through run(): it has a time limit, after which the bridge
 // is torn down so the blocked call returns, it turns UNO exceptions into
