@@ -38,7 +38,7 @@ ImpressApplication::~ImpressApplication()
 
 QString ImpressApplication::Name()
 {
-    return m_session->run([&] {
+    return m_session->run(m_record->callLimit, [&] {
         css::beans::PropertyValue path;
         path.Name = ascii("nodepath");
         path.Value <<= ascii("/org.openoffice.Setup/Product");
@@ -56,7 +56,7 @@ QString ImpressApplication::Name()
 
 void ImpressApplication::PresentationsAdd()
 {
-    const Reference<css::frame::XModel> model = m_session->run([&] {
+    const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
         css::beans::PropertyValue hidden;
         hidden.Name = ascii("Hidden");
         hidden.Value <<= false;
@@ -72,7 +72,7 @@ void ImpressApplication::PresentationsAdd()
         return document;
     });
     m_presentationAdded = true;
-    m_presentation = std::make_shared<ImpressDocument>(m_session, model, true);
+    m_presentation = std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, true);
     m_record->lastPresentation = m_presentation;
     m_presentation->lockViews();
 }
@@ -134,7 +134,7 @@ std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
     if (m_presentation)
         return m_presentation;
     // Attached without adding one: the office's current presentation.
-    const Reference<css::frame::XModel> model = m_session->run([&] {
+    const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
         const Reference<css::lang::XServiceInfo> current(
           css::frame::Desktop::create(m_session->context())->getCurrentComponent(), UNO_QUERY);
         if (!current.is() ||
@@ -143,14 +143,14 @@ std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
         return Reference<css::frame::XModel>(current, UNO_QUERY_THROW);
     });
     m_presentation =
-      std::make_shared<ImpressDocument>(m_session, model, false);
+      std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, false);
     return m_presentation;
 }
 
 void ImpressApplication::endUnusedOffice()
 {
     try {
-        const bool ending = m_session->runWithin(m_record->releaseLimit, [&] {
+        const bool ending = m_session->run(m_record->releaseLimit, [&] {
             const Reference<css::frame::XDesktop2> desktop =
               css::frame::Desktop::create(m_session->context());
             // Someone opened a document in it meanwhile: it is theirs now.

@@ -15,6 +15,8 @@ struct ImpressServerRecord
     // An office told to end because nobody used it; a new connection waits
     // until it is gone.
     qint64 endingOffice = 0;
+    // How long a call may wait for the office.
+    std::chrono::milliseconds callLimit{ 60000 };
     // How long releasing an application may wait for the office.
     std::chrono::milliseconds releaseLimit{ 2000 };
 };

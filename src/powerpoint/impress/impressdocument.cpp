@@ -93,9 +93,10 @@ css::awt::Size ownSize(const Reference<css::beans::XPropertySet>& picture)
 } // namespace
 
 ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
+                                 std::chrono::milliseconds callLimit,
                                  const Reference<css::frame::XModel>& model,
                                  bool anchored)
-  : m_session(std::move(session)), m_model(model)
+  : m_session(std::move(session)), m_callLimit(callLimit), m_model(model)
 {
     run([&] {
         m_pages.set(
@@ -302,7 +303,7 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
     if (!m_lostText.isEmpty() || (!unlock && !anchor.is()))
         return;
     try {
-        m_session->runWithin(limit, [&] {
+        m_session->run(limit, [&] {
             // The slide pane adds every page made current to its selection, so
             // after a run all new slides were selected there, and a Delete would
             // take them all. Choosing another page and the last one again

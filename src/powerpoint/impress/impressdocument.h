@@ -28,6 +28,7 @@ public:
     // new presentation none) stays first while slides are added, and goes in
     // finish().
     ImpressDocument(std::shared_ptr<UnoSession> session,
+                    std::chrono::milliseconds callLimit,
                     const css::uno::Reference<css::frame::XModel>& model,
                     bool anchored);
 
@@ -74,8 +75,8 @@ private:
         if (!m_lostText.isEmpty())
             throw Automation::LostError(m_lostText);
         try {
-            return m_session->run(std::forward<F>(calls),
-                                  QStringLiteral("The presentation was closed."));
+            return m_session->run(
+              m_callLimit, std::forward<F>(calls), QStringLiteral("The presentation was closed."));
         } catch (const Automation::LostError& e) {
             m_lostText = e.description();
             throw;
@@ -83,6 +84,7 @@ private:
     }
 
     std::shared_ptr<UnoSession> m_session;
+    std::chrono::milliseconds m_callLimit;
     QString m_lostText;
     bool m_viewsLocked = false;
     css::uno::Reference<css::frame::XModel> m_model;

@@ -40,6 +40,7 @@ QString freshPrefix(const ImpressOptions& options)
 ImpressServer::ImpressServer(ImpressOptions options)
   : m_options(std::move(options)), m_record(std::make_shared<ImpressServerRecord>())
 {
+    m_record->callLimit = std::chrono::milliseconds(m_options.callTimeoutMs);
     m_record->releaseLimit = std::chrono::milliseconds(m_options.releaseTimeoutMs);
     if (m_options.sofficePath.isEmpty())
         m_options.sofficePath = OfficeFiles::defaultSoffice();

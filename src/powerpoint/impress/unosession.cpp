@@ -36,10 +36,7 @@ css::uno::Reference<css::uno::XComponentContext> localContext()
 
 } // namespace
 
-UnoSession::UnoSession(std::chrono::milliseconds callLimit)
-  : m_callLimit(callLimit), m_watchdog([this] { timedOut(); })
-{
-}
+UnoSession::UnoSession() : m_watchdog([this] { timedOut(); }) {}
 
 UnoSession::~UnoSession()
 {
@@ -78,9 +75,9 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
         byPipe[pipeName] = existing;
         return existing;
     }
-    std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
+    std::shared_ptr<UnoSession> session(new UnoSession());
     try {
-        session->run([&] {
+        session->run(callLimit, [&] {
             const auto bridge =
               css::bridge::BridgeFactory::create(localContext())
                 ->createBridge(OUString(), OUString::createFromAscii("urp"), connection, nullptr);
@@ -113,8 +110,7 @@ std::shared_ptr<UnoSession> UnoSession::reuse(const std::shared_ptr<UnoSession>&
 {
     if (!existing || existing->isLost())
         return nullptr;
-    existing->m_callLimit = callLimit;
-    if (existing->answers())
+    if (existing->answers(callLimit))
         return existing;
     // The office was waited for once just now; a new connection to the
     // same silent office would wait all over again.
@@ -132,10 +128,10 @@ bool UnoSession::runtimeLoads()
     }
 }
 
-bool UnoSession::answers()
+bool UnoSession::answers(std::chrono::milliseconds limit)
 {
     try {
-        run([&] { m_context->getServiceManager(); });
+        run(limit, [&] { m_context->getServiceManager(); });
         return true;
     } catch (const Automation::Error&) {
         return false;

@@ -24,6 +24,9 @@
 // OfficeCaller). Once the connection is lost every later run() fails with
 // the same LostError.
 //
+// The time limit is the caller's, given with each run(): the servers that
+// share the connection may each have a limit of their own.
+//
 // A process has one connection per office, however many pipes it listens on:
 // the UNO runtime keeps one proxy per office object for the whole process, so
 // a second bridge to the same office would hand out proxies that still talk
@@ -38,7 +41,7 @@ public:
     // listening on it belongs to another user. Throws Automation::Error
     // when the office does not answer; when a working connection to it exists
     // and stops answering now, that LostError, without waiting for a new one.
-    // `callLimit` applies from now on.
+    // `callLimit` applies to the calls that connecting makes.
     static std::shared_ptr<UnoSession> connect(const QString& pipeName,
                                                std::chrono::milliseconds callLimit);
     ~UnoSession();
@@ -57,15 +60,7 @@ public:
     // description when an object of the office (the presentation) is gone
     // while the connection still works.
     template<typename F>
-    auto run(F&& calls, const QString& closedText = {}) -> decltype(calls())
-    {
-        return runWithin(m_callLimit, std::forward<F>(calls), closedText);
-    }
-
-    // run() with a limit of its own, for a block that must not keep its
-    // caller long (the release while the program ends).
-    template<typename F>
-    auto runWithin(std::chrono::milliseconds limit, F&& calls, const QString& closedText = {})
+    auto run(std::chrono::milliseconds limit, F&& calls, const QString& closedText = {})
       -> decltype(calls())
     {
         throwIfLost();
@@ -82,7 +77,7 @@ public:
     }
 
 private:
-    explicit UnoSession(std::chrono::milliseconds callLimit);
+    UnoSession();
 
     // `existing` when it still answers; nothing when it is gone or lost.
     // Throws its LostError when it stopped answering just now.
@@ -103,14 +98,13 @@ private:
     };
 
     void throwIfLost() const;
-    bool answers();
+    bool answers(std::chrono::milliseconds limit);
     void timedOut();
     bool connectionWorks();
     [[noreturn]] void throwLost(const QString& description);
     [[noreturn]] void throwLostOrClosed(const rtl::OUString& message, const QString& closedText);
     [[noreturn]] void throwFailure(const rtl::OUString& message);
 
-    std::chrono::milliseconds m_callLimit;
     // The limit of the outermost run() under way.
     std::chrono::milliseconds m_armedLimit{ 0 };
     int m_depth = 0;
