@@ -73,7 +73,6 @@ void ImpressApplication::PresentationsAdd()
     });
     m_presentationAdded = true;
     m_presentation = std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, true);
-    m_record->lastPresentation = m_presentation;
     m_presentation->lockViews();
 }
 

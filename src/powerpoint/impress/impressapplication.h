@@ -10,8 +10,6 @@
 // outlive it.
 struct ImpressServerRecord
 {
-    // The presentation the last PresentationsAdd made.
-    std::shared_ptr<ImpressDocument> lastPresentation;
     // An office told to end because nobody used it; a new connection waits
     // until it is gone.
     qint64 endingOffice = 0;

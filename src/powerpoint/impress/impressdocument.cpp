@@ -11,10 +11,6 @@
 #include <com/sun/star/drawing/ShapeCollection.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
-#include <com/sun/star/drawing/framework/ResourceId.hpp>
-#include <com/sun/star/drawing/framework/XConfigurationController.hpp>
-#include <com/sun/star/drawing/framework/XControllerManager.hpp>
-#include <com/sun/star/drawing/framework/XResource.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
@@ -23,12 +19,9 @@
 #include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/WrappedTargetException.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
 
 #include <QFileInfo>
-#include <QUrl>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sys/stat.h>
@@ -334,117 +327,4 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left to do.
     }
-}
-
-bool ImpressDocument::viewsLocked()
-{
-    return run([&] { return bool(m_model->hasControllersLocked()); });
-}
-
-void ImpressDocument::savePicture(int page, int picture, const QString& pngPath)
-{
-    run([&] {
-        const Reference<css::drawing::XShapes> shapes(m_pages->getByIndex(page), UNO_QUERY_THROW);
-        const OUString graphicShape = ascii(graphicObjectShape);
-        int seen = 0;
-        for (sal_Int32 s = 0; s < shapes->getCount(); ++s) {
-            const Reference<css::lang::XServiceInfo> shape(shapes->getByIndex(s), UNO_QUERY_THROW);
-            if (!shape->supportsService(graphicShape) || seen++ != picture)
-                continue;
-            Reference<css::graphic::XGraphic> graphic;
-            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
-              ->getPropertyValue(ascii("Graphic")) >>= graphic;
-            css::beans::PropertyValue target[2];
-            target[0].Name = ascii("URL");
-            target[0].Value <<= toOUString(QUrl::fromLocalFile(pngPath).toString());
-            target[1].Name = ascii("MimeType");
-            target[1].Value <<= ascii("image/png");
-            m_graphics->storeGraphic(graphic, Sequence<css::beans::PropertyValue>(target, 2));
-            return;
-        }
-        throw Automation::Error(QStringLiteral("No such picture."));
-    });
-}
-
-ImpressServer::ViewContents ImpressDocument::view()
-{
-    return run([&] {
-        ImpressServer::ViewContents view;
-        const Reference<css::drawing::XDrawPage> current = m_view->getCurrentPage();
-        if (current.is())
-            view.currentPage = pageNumber(current) - 1;
-        auto nameOf = [](const Reference<css::uno::XInterface>& shape) {
-            OUString name;
-            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
-              ->getPropertyValue(ascii("Name")) >>= name;
-            return toQString(name);
-        };
-        const Any selection = m_selection->getSelection();
-        const Reference<css::drawing::XShapes> shapes(selection, UNO_QUERY);
-        const Reference<css::drawing::XShape> shape(selection, UNO_QUERY);
-        if (shapes.is()) {
-            for (sal_Int32 i = 0; i < shapes->getCount(); ++i)
-                view.selected.append(
-                  nameOf(Reference<css::uno::XInterface>(shapes->getByIndex(i), UNO_QUERY)));
-        } else if (shape.is()) {
-            view.selected.append(nameOf(shape));
-        }
-        // The slide pane answers with the pages selected in it.
-        const Reference<css::drawing::framework::XConfigurationController> configuration(
-          Reference<css::drawing::framework::XControllerManager>(m_view, UNO_QUERY_THROW)
-            ->getConfigurationController(),
-          UNO_SET_THROW);
-        const Reference<css::view::XSelectionSupplier> slidePane(
-          configuration->getResource(css::drawing::framework::ResourceId::createWithAnchorURL(
-            m_session->context(),
-            ascii("private:resource/view/SlideSorter"),
-            ascii("private:resource/pane/LeftImpressPane"))),
-          UNO_QUERY);
-        Sequence<Reference<css::uno::XInterface>> slides;
-        if (slidePane.is())
-            slidePane->getSelection() >>= slides;
-        for (const Reference<css::uno::XInterface>& slide : std::as_const(slides))
-            view.selectedSlides.append(
-              pageNumber(Reference<css::drawing::XDrawPage>(slide, UNO_QUERY_THROW)) - 1);
-        std::sort(view.selectedSlides.begin(), view.selectedSlides.end());
-        return view;
-    });
-}
-
-QList<ImpressServer::SlideContents> ImpressDocument::contents()
-{
-    return run([&] {
-        QList<ImpressServer::SlideContents> slides;
-        const OUString graphicShape = ascii(graphicObjectShape);
-        for (sal_Int32 p = 0; p < m_pages->getCount(); ++p) {
-            const Reference<css::drawing::XShapes> page(m_pages->getByIndex(p), UNO_QUERY_THROW);
-            ImpressServer::SlideContents slide;
-            for (sal_Int32 s = 0; s < page->getCount(); ++s) {
-                const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
-                if (!Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
-                       ->supportsService(graphicShape))
-                    continue;
-                const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
-                ImpressServer::PictureContents picture;
-                OUString name;
-                properties->getPropertyValue(ascii("Name")) >>= name;
-                picture.name = toQString(name);
-                const css::awt::Point position = shape->getPosition();
-                const css::awt::Size size = shape->getSize();
-                picture.left = position.X;
-                picture.top = position.Y;
-                picture.width = size.Width;
-                picture.height = size.Height;
-                Reference<css::beans::XPropertySet> graphic;
-                properties->getPropertyValue(ascii("Graphic")) >>= graphic;
-                bool linked = true;
-                if (graphic.is())
-                    graphic->getPropertyValue(ascii("Linked")) >>= linked;
-                picture.embedded = !linked;
-                slide.append(picture);
-            }
-            slides.append(slide);
-        }
-        return slides;
-    });
 }

@@ -59,14 +59,6 @@ public:
     // throws: a closed presentation or a gone office has nothing left to do,
     // and one that does not answer is left as it is.
     void finish(std::chrono::milliseconds limit);
-    // Asks the office whether the presentation's views are locked.
-    bool viewsLocked();
-
-    QList<ImpressServer::SlideContents> contents();
-    ImpressServer::ViewContents view();
-    // Writes the graphic of a picture (by page and z order among the page's
-    // pictures) to a PNG file, as the office holds it.
-    void savePicture(int page, int picture, const QString& pngPath);
 
 private:
     template<typename F>

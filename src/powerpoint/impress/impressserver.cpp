@@ -116,27 +116,6 @@ qint64 ImpressServer::officeProcessId() const
     return OfficeProcess::pipeListener(m_pipeName);
 }
 
-bool ImpressServer::lastPresentationViewsLocked()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    return m_record->lastPresentation->viewsLocked();
-}
-
-ImpressServer::ViewContents ImpressServer::lastPresentationView()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    return m_record->lastPresentation->view();
-}
-
-QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    return m_record->lastPresentation->contents();
-}
-
 QStringList ImpressServer::knownPipeNames() const
 {
     QStringList names;
@@ -173,21 +152,6 @@ QString ImpressServer::pipeNameForStart() const
     // 64 random bits from the system's source: a name nobody can bind first.
     return freshPrefix(m_options) +
            QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
-}
-
-QSize ImpressServer::lastPresentationSlideSize()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    const css::awt::Size size = m_record->lastPresentation->slideSize();
-    return QSize(size.Width, size.Height);
-}
-
-void ImpressServer::saveLastPresentationPicture(int page, int picture, const QString& pngPath)
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    m_record->lastPresentation->savePicture(page, picture, pngPath);
 }
 
 qint64 ImpressServer::launch()
