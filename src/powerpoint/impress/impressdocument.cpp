@@ -70,7 +70,7 @@ css::awt::Size pictureSize(css::awt::Size own, int width, int height)
 
 // A graphic's or a file's own size: from its resolution, at 96 dots per inch
 // when it states none.
-css::awt::Size ownSize(const Reference<css::beans::XPropertySet>& picture)
+css::awt::Size ownSizeOf(const Reference<css::beans::XPropertySet>& picture)
 {
     css::awt::Size own;
     picture->getPropertyValue(ascii("Size100thMM")) >>= own;
@@ -166,11 +166,34 @@ void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
     m_chosenPage = page;
 }
 
+struct ImpressDocument::PictureSource
+{
+    QString unreadable;      // what a file the office cannot read is told with
+    OUString url;            // the file, by its own bytes
+    QByteArray upright;      // the picture turned upright; empty when it goes in as stored
+    bool swapsSides = false; // turned a quarter: the file's sides are the other way round
+};
+
+struct ImpressDocument::MeasuredPicture
+{
+    Reference<css::graphic::XGraphic> graphic;
+    css::awt::Size own; // 1/100 mm, when asked for
+};
+
 Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName,
                                                             int left,
                                                             int top,
                                                             int width,
                                                             int height)
+{
+    const PictureSource picture = source(fileName);
+    return run([&] {
+        // The picture's own size is asked for only when a side is missing.
+        return place(measure(picture, width < 0 || height < 0), fileName, left, top, width, height);
+    });
+}
+
+ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName)
 {
     // The path's own bytes: a POSIX name need not be valid UTF-8.
     const QByteArray nativePath = EncodeFileName(QFileInfo(fileName).absoluteFilePath());
@@ -180,82 +203,95 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
           QStringLiteral("The picture file \"%1\" was not found.").arg(fileName));
     if (!S_ISREG(status.st_mode))
         throw Automation::Error(QStringLiteral("\"%1\" is not a picture file.").arg(fileName));
-    const QString unreadable =
+    PictureSource source;
+    source.unreadable =
       QStringLiteral("The file \"%1\" is not a picture that LibreOffice can read.").arg(fileName);
     const QByteArray fileUrl = QByteArrayLiteral("file://") + nativePath.toPercentEncoding("/");
-    const OUString url(fileUrl.constData(), sal_Int32(fileUrl.size()), RTL_TEXTENCODING_ASCII_US);
+    source.url =
+      OUString(fileUrl.constData(), sal_Int32(fileUrl.size()), RTL_TEXTENCODING_ASCII_US);
 
     // The office's import ignores the camera's Orientation tag, and its API
     // offers no way to turn a graphic; so a tagged picture goes in turned
     // here, and takes the size the office gives the file, turned as well.
     const std::optional<PictureHeader> header = ReadPictureHeader(fileName);
-    const bool turned = header && header->orientation != 1;
-    const QByteArray upright = turned ? UprightPictureFile(fileName) : QByteArray();
+    if (header && header->orientation != 1) {
+        source.upright = UprightPictureFile(fileName);
+        source.swapsSides = !source.upright.isEmpty() && header->swapsSides();
+    }
+    return source;
+}
 
-    return run([&] {
-        css::beans::PropertyValue source;
-        if (upright.isEmpty()) {
-            source.Name = ascii("URL");
-            source.Value <<= url;
-        } else {
-            source.Name = ascii("InputStream");
-            source.Value <<= css::io::SequenceInputStream::createStreamFromSequence(
-              m_session->context(),
-              Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(upright.constData()),
-                                 sal_Int32(upright.size())));
+ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& source, bool ownSize)
+{
+    css::beans::PropertyValue from;
+    if (source.upright.isEmpty()) {
+        from.Name = ascii("URL");
+        from.Value <<= source.url;
+    } else {
+        from.Name = ascii("InputStream");
+        from.Value <<= css::io::SequenceInputStream::createStreamFromSequence(
+          m_session->context(),
+          Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(source.upright.constData()),
+                             sal_Int32(source.upright.size())));
+    }
+    MeasuredPicture picture;
+    Reference<css::beans::XPropertySet> measured;
+    try {
+        picture.graphic = m_graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&from, 1));
+        if (!source.upright.isEmpty() && ownSize) {
+            css::beans::PropertyValue file;
+            file.Name = ascii("URL");
+            file.Value <<= source.url;
+            measured =
+              m_graphics->queryGraphicDescriptor(Sequence<css::beans::PropertyValue>(&file, 1));
         }
-        Reference<css::graphic::XGraphic> graphic;
-        Reference<css::beans::XPropertySet> measured;
-        try {
-            graphic = m_graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&source, 1));
-            if (!upright.isEmpty() && (width < 0 || height < 0)) {
-                css::beans::PropertyValue file;
-                file.Name = ascii("URL");
-                file.Value <<= url;
-                measured =
-                  m_graphics->queryGraphicDescriptor(Sequence<css::beans::PropertyValue>(&file, 1));
-            }
-        } catch (const css::io::IOException& e) {
-            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
-        } catch (const css::lang::IllegalArgumentException& e) {
-            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
-        } catch (const css::lang::WrappedTargetException& e) {
-            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
-        }
-        // The provider answers a file it cannot read with nothing at all.
-        if (!graphic.is())
-            throw Automation::Error(unreadable);
-        // The picture's own size is asked for only when a side is missing.
-        css::awt::Size own;
-        if (width < 0 || height < 0) {
-            if (!measured.is())
-                measured.set(graphic, UNO_QUERY_THROW);
-            own = ownSize(measured);
-            if (!upright.isEmpty() && header->swapsSides())
-                own = { own.Height, own.Width };
-        }
+    } catch (const css::io::IOException& e) {
+        throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
+    } catch (const css::lang::IllegalArgumentException& e) {
+        throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
+    } catch (const css::lang::WrappedTargetException& e) {
+        throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
+    }
+    // The provider answers a file it cannot read with nothing at all.
+    if (!picture.graphic.is())
+        throw Automation::Error(source.unreadable);
+    if (ownSize) {
+        if (!measured.is())
+            measured.set(picture.graphic, UNO_QUERY_THROW);
+        picture.own = ownSizeOf(measured);
+        if (source.swapsSides)
+            picture.own = { picture.own.Height, picture.own.Width };
+    }
+    return picture;
+}
 
-        // A page is a shape collection: no need to ask the office for that.
-        const Reference<css::drawing::XDrawPage> current =
-          m_chosenPage.is()
-            ? m_chosenPage
-            : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
-        const Reference<css::drawing::XShapes> page(current.get());
-        const Reference<css::drawing::XShape> shape(
-          m_factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
-        shape->setPosition({ left, top });
-        shape->setSize(pictureSize(own, width, height));
-        page->add(shape);
-        // Setting the graphic itself, not a URL, embeds the picture. The
-        // office's texts are Unicode: bytes of a name that are not UTF-8 show
-        // as replacement characters.
-        const QString name = QString::fromUtf8(EncodeFileName(QFileInfo(fileName).fileName()));
-        const OUString names[] = { ascii("Graphic"), ascii("Name") };
-        const Any values[] = { Any(graphic), Any(toOUString(name)) };
-        Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
-          ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
-        return shape;
-    });
+Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& picture,
+                                                       const QString& fileName,
+                                                       int left,
+                                                       int top,
+                                                       int width,
+                                                       int height)
+{
+    // A page is a shape collection: no need to ask the office for that.
+    const Reference<css::drawing::XDrawPage> current =
+      m_chosenPage.is()
+        ? m_chosenPage
+        : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
+    const Reference<css::drawing::XShapes> page(current.get());
+    const Reference<css::drawing::XShape> shape(
+      m_factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
+    shape->setPosition({ left, top });
+    shape->setSize(pictureSize(picture.own, width, height));
+    page->add(shape);
+    // Setting the graphic itself, not a URL, embeds the picture. The
+    // office's texts are Unicode: bytes of a name that are not UTF-8 show
+    // as replacement characters.
+    const QString name = QString::fromUtf8(EncodeFileName(QFileInfo(fileName).fileName()));
+    const OUString names[] = { ascii("Graphic"), ascii("Name") };
+    const Any values[] = { Any(picture.graphic), Any(toOUString(name)) };
+    Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
+      ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+    return shape;
 }
 
 void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)

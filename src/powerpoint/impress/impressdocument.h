@@ -61,6 +61,25 @@ public:
     void finish(std::chrono::milliseconds limit);
 
 private:
+    // A picture file as the office is to read it.
+    struct PictureSource;
+    // A picture the office read, with its own size when that was asked for.
+    struct MeasuredPicture;
+
+    // The file checked, and turned upright when its camera tag says so. Asks
+    // nothing of the office.
+    static PictureSource source(const QString& fileName);
+    // The office reads the picture, and measures it when `ownSize`.
+    MeasuredPicture measure(const PictureSource& source, bool ownSize);
+    // A new shape showing the picture on the page selected last; sizes as
+    // addPicture takes them.
+    css::uno::Reference<css::drawing::XShape> place(const MeasuredPicture& picture,
+                                                    const QString& fileName,
+                                                    int left,
+                                                    int top,
+                                                    int width,
+                                                    int height);
+
     template<typename F>
     auto run(F&& calls) -> decltype(calls())
     {
