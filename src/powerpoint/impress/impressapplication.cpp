@@ -1,14 +1,17 @@
 #include "impressapplication.h"
 
+#include "impressdocument.h"
 #include "impressshape.h"
 #include "impressslide.h"
 #include "unohelpers.h"
+#include "unosession.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
 using css::uno::Any;
@@ -99,12 +102,12 @@ std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int 
 
 float ImpressApplication::SlideWidth()
 {
-    return toPoints(activePresentation()->slideSize().Width);
+    return toPoints(activePresentation()->slideSize().width());
 }
 
 float ImpressApplication::SlideHeight()
 {
-    return toPoints(activePresentation()->slideSize().Height);
+    return toPoints(activePresentation()->slideSize().height());
 }
 
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "impressdocument.h"
-#include "impressserver.h"
-#include "unosession.h"
+#include "powerpoint/automation.h"
 
+#include <chrono>
 #include <memory>
+
+class ImpressDocument;
+class UnoSession;
 
 // What an ImpressServer shares with the applications it hands out, which may
 // outlive it.

@@ -1,6 +1,7 @@
 #include "impressdocument.h"
 
 #include "unohelpers.h"
+#include "unosession.h"
 
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Size.hpp>
@@ -9,16 +10,27 @@
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/drawing/ShapeCollection.hpp>
+#include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XDrawView.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/graphic/XGraphicProvider.hpp>
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/WrappedTargetException.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QFileInfo>
 
@@ -85,28 +97,63 @@ css::awt::Size ownSizeOf(const Reference<css::beans::XPropertySet>& picture)
 
 } // namespace
 
+struct ImpressDocument::Office
+{
+    Reference<css::frame::XModel> model;
+    Reference<css::drawing::XDrawPages> pages;
+    Reference<css::drawing::XDrawPage> anchor;
+    // The page selected last: pictures go there without asking the view.
+    Reference<css::drawing::XDrawPage> chosenPage;
+    // What selectShape selected last, chosen again once the run ends.
+    Any lastSelection;
+    Reference<css::lang::XMultiServiceFactory> factory;
+    Reference<css::drawing::XDrawView> view;
+    Reference<css::view::XSelectionSupplier> selection;
+    Reference<css::frame::XFrame> frame;
+    Reference<css::frame::XDispatchHelper> dispatcher;
+    Reference<css::graphic::XGraphicProvider> graphics;
+};
+
+template<typename F>
+auto ImpressDocument::run(F&& calls) -> decltype(calls())
+{
+    if (!m_lostText.isEmpty())
+        throw Automation::LostError(m_lostText);
+    try {
+        return m_session->run(
+          m_callLimit, std::forward<F>(calls), QStringLiteral("The presentation was closed."));
+    } catch (const Automation::LostError& e) {
+        m_lostText = e.description();
+        throw;
+    }
+}
+
 ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
                                  std::chrono::milliseconds callLimit,
                                  const Reference<css::frame::XModel>& model,
                                  bool anchored)
-  : m_session(std::move(session)), m_callLimit(callLimit), m_model(model)
+  : m_session(std::move(session)), m_callLimit(callLimit), m_office(std::make_unique<Office>())
 {
+    m_office->model = model;
     run([&] {
-        m_pages.set(
-          Reference<css::drawing::XDrawPagesSupplier>(m_model, UNO_QUERY_THROW)->getDrawPages(),
+        m_office->pages.set(
+          Reference<css::drawing::XDrawPagesSupplier>(m_office->model, UNO_QUERY_THROW)
+            ->getDrawPages(),
           UNO_SET_THROW);
-        if (anchored && m_pages->getCount() == 1)
-            m_anchor.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
-        m_factory.set(m_model, UNO_QUERY_THROW);
-        const Reference<css::frame::XController> controller(m_model->getCurrentController(),
+        if (anchored && m_office->pages->getCount() == 1)
+            m_office->anchor.set(m_office->pages->getByIndex(0), UNO_QUERY_THROW);
+        m_office->factory.set(m_office->model, UNO_QUERY_THROW);
+        const Reference<css::frame::XController> controller(m_office->model->getCurrentController(),
                                                             UNO_SET_THROW);
-        m_view.set(controller, UNO_QUERY_THROW);
-        m_selection.set(controller, UNO_QUERY_THROW);
-        m_frame.set(controller->getFrame(), UNO_SET_THROW);
-        m_dispatcher = css::frame::DispatchHelper::create(m_session->context());
-        m_graphics = css::graphic::GraphicProvider::create(m_session->context());
+        m_office->view.set(controller, UNO_QUERY_THROW);
+        m_office->selection.set(controller, UNO_QUERY_THROW);
+        m_office->frame.set(controller->getFrame(), UNO_SET_THROW);
+        m_office->dispatcher = css::frame::DispatchHelper::create(m_session->context());
+        m_office->graphics = css::graphic::GraphicProvider::create(m_session->context());
     });
 }
+
+ImpressDocument::~ImpressDocument() = default;
 
 Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
 {
@@ -115,7 +162,8 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
         // starts with stays in front as an anchor, the new page lands in front
         // of all of ours; elsewhere only the view's command moves it there,
         // at a cost that grows with the page count.
-        Reference<css::drawing::XDrawPage> page(m_pages->insertNewByIndex(0), UNO_SET_THROW);
+        Reference<css::drawing::XDrawPage> page(m_office->pages->insertNewByIndex(0),
+                                                UNO_SET_THROW);
         // Setting a layout, even the one the page has, costs time growing with
         // the page count; pages made here are normally blank already. Both
         // values come in one call: every call is a round trip to the office.
@@ -132,10 +180,10 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
             const Any blank(blankLayout);
             properties->setPropertyValues(Sequence<OUString>(names, 1), Sequence<Any>(&blank, 1));
         }
-        if (number != (m_anchor.is() ? 2 : 1)) {
-            m_view->setCurrentPage(page);
-            m_dispatcher->executeDispatch(
-              Reference<css::frame::XDispatchProvider>(m_frame, UNO_QUERY_THROW),
+        if (number != (m_office->anchor.is() ? 2 : 1)) {
+            m_office->view->setCurrentPage(page);
+            m_office->dispatcher->executeDispatch(
+              Reference<css::frame::XDispatchProvider>(m_office->frame, UNO_QUERY_THROW),
               ascii(".uno:MovePageFirst"),
               OUString(),
               0,
@@ -148,22 +196,24 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
     });
 }
 
-css::awt::Size ImpressDocument::slideSize()
+QSize ImpressDocument::slideSize()
 {
     return run([&] {
         // Every page of a presentation has the presentation's slide size.
-        const Reference<css::beans::XPropertySet> page(m_pages->getByIndex(0), UNO_QUERY_THROW);
-        css::awt::Size size;
-        page->getPropertyValue(ascii("Width")) >>= size.Width;
-        page->getPropertyValue(ascii("Height")) >>= size.Height;
-        return size;
+        const Reference<css::beans::XPropertySet> page(m_office->pages->getByIndex(0),
+                                                       UNO_QUERY_THROW);
+        sal_Int32 width = 0;
+        sal_Int32 height = 0;
+        page->getPropertyValue(ascii("Width")) >>= width;
+        page->getPropertyValue(ascii("Height")) >>= height;
+        return QSize(width, height);
     });
 }
 
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
-    run([&] { m_view->setCurrentPage(page); });
-    m_chosenPage = page;
+    run([&] { m_office->view->setCurrentPage(page); });
+    m_office->chosenPage = page;
 }
 
 struct ImpressDocument::PictureSource
@@ -237,13 +287,14 @@ ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& s
     MeasuredPicture picture;
     Reference<css::beans::XPropertySet> measured;
     try {
-        picture.graphic = m_graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&from, 1));
+        picture.graphic =
+          m_office->graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&from, 1));
         if (!source.upright.isEmpty() && ownSize) {
             css::beans::PropertyValue file;
             file.Name = ascii("URL");
             file.Value <<= source.url;
-            measured =
-              m_graphics->queryGraphicDescriptor(Sequence<css::beans::PropertyValue>(&file, 1));
+            measured = m_office->graphics->queryGraphicDescriptor(
+              Sequence<css::beans::PropertyValue>(&file, 1));
         }
     } catch (const css::io::IOException& e) {
         throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
@@ -274,12 +325,12 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
 {
     // A page is a shape collection: no need to ask the office for that.
     const Reference<css::drawing::XDrawPage> current =
-      m_chosenPage.is()
-        ? m_chosenPage
-        : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
+      m_office->chosenPage.is()
+        ? m_office->chosenPage
+        : Reference<css::drawing::XDrawPage>(m_office->view->getCurrentPage(), UNO_SET_THROW);
     const Reference<css::drawing::XShapes> page(current.get());
     const Reference<css::drawing::XShape> shape(
-      m_factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
+      m_office->factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
     shape->setPosition({ left, top });
     shape->setSize(pictureSize(picture.own, width, height));
     page->add(shape);
@@ -301,34 +352,35 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
         if (!replace) {
             const Reference<css::drawing::XShapes> shapes =
               css::drawing::ShapeCollection::create(m_session->context());
-            const Reference<css::drawing::XShapes> current(m_selection->getSelection(), UNO_QUERY);
+            const Reference<css::drawing::XShapes> current(m_office->selection->getSelection(),
+                                                           UNO_QUERY);
             for (sal_Int32 i = 0; current.is() && i < current->getCount(); ++i)
                 shapes->add(
                   Reference<css::drawing::XShape>(current->getByIndex(i), UNO_QUERY_THROW));
             shapes->add(shape);
             selection <<= shapes;
         }
-        if (!m_selection->select(selection))
+        if (!m_office->selection->select(selection))
             throw Automation::Error(QStringLiteral("LibreOffice could not select the picture."));
-        m_lastSelection = selection;
+        m_office->lastSelection = selection;
     });
 }
 
 void ImpressDocument::setVisible(bool visible)
 {
-    run([&] { m_frame->getContainerWindow()->setVisible(visible); });
+    run([&] { m_office->frame->getContainerWindow()->setVisible(visible); });
 }
 
 void ImpressDocument::lockViews()
 {
-    run([&] { m_model->lockControllers(); });
+    run([&] { m_office->model->lockControllers(); });
     m_viewsLocked = true;
 }
 
 void ImpressDocument::finish(std::chrono::milliseconds limit)
 {
     const bool unlock = std::exchange(m_viewsLocked, false);
-    const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_anchor, {});
+    const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_office->anchor, {});
     if (!m_lostText.isEmpty() || (!unlock && !anchor.is()))
         return;
     try {
@@ -337,28 +389,28 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
             // after a run all new slides were selected there, and a Delete would
             // take them all. Choosing another page and the last one again
             // leaves that one alone selected, as a click on it would.
-            if (m_chosenPage.is() && m_pages->getCount() > 1) {
+            if (m_office->chosenPage.is() && m_office->pages->getCount() > 1) {
                 Reference<css::drawing::XDrawPage> other = anchor;
                 if (!other.is()) {
-                    other.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
-                    if (other == m_chosenPage)
-                        other.set(m_pages->getByIndex(1), UNO_QUERY_THROW);
+                    other.set(m_office->pages->getByIndex(0), UNO_QUERY_THROW);
+                    if (other == m_office->chosenPage)
+                        other.set(m_office->pages->getByIndex(1), UNO_QUERY_THROW);
                 }
-                m_view->setCurrentPage(other);
-                m_view->setCurrentPage(m_chosenPage);
-                if (m_lastSelection.hasValue())
-                    m_selection->select(m_lastSelection);
+                m_office->view->setCurrentPage(other);
+                m_office->view->setCurrentPage(m_office->chosenPage);
+                if (m_office->lastSelection.hasValue())
+                    m_office->selection->select(m_office->lastSelection);
             }
             // A document keeps one page at least: the anchor stays when no
             // slide of ours came.
             try {
-                if (anchor.is() && m_pages->getCount() > 1)
-                    m_pages->remove(anchor);
+                if (anchor.is() && m_office->pages->getCount() > 1)
+                    m_office->pages->remove(anchor);
             } catch (const css::uno::RuntimeException&) {
                 // Removed by the user meanwhile; the views still need unlocking.
             }
             if (unlock)
-                m_model->unlockControllers();
+                m_office->model->unlockControllers();
         });
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left to do.
