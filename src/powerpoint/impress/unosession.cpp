@@ -10,7 +10,6 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
-#include <csignal>
 #include <map>
 
 using rtl::OUString;
@@ -23,9 +22,6 @@ namespace {
 css::uno::Reference<css::uno::XComponentContext> localContext()
 {
     static const css::uno::Reference<css::uno::XComponentContext> context = [] {
-        // A write to the pipe of an office that has died must fail, not end
-        // this process.
-        std::signal(SIGPIPE, SIG_IGN);
         rtl::Bootstrap::set(
           OUString::createFromAscii("URE_BOOTSTRAP"),
           OUString::createFromAscii("file://" VARNELLO_LO_PROGRAM_DIR "/fundamentalrc"));

@@ -236,6 +236,10 @@ void TestImpressFaults::callLimitIsEachServersOwn()
 
 int main(int argc, char** argv)
 {
+    // Writing to a killed office must fail, not end this program: SIGPIPE
+    // keeps its default action, which ends the process, even when the runner
+    // ignores it.
+    std::signal(SIGPIPE, SIG_DFL);
     QGuiApplication app(argc, argv);
     TestImpressFaults test;
     return QTest::qExec(&test, argc, argv);
