@@ -30,6 +30,21 @@ public:
     using Error::Error;
 };
 
+// How the application is named to the user and found on the system.
+struct Names
+{
+    // What Application.Name gives for the genuine application
+    // ("Microsoft PowerPoint").
+    QString expectedName;
+    // The application's name in messages ("PowerPoint").
+    QString displayName;
+    // The process to look for in the system's task tool ("POWERPNT.EXE").
+    QString processName;
+    // The system's task tool, as the user reaches it
+    // ("Ctrl+Alt+Del > Task Manager").
+    QString taskManagerPath;
+};
+
 class Shape
 {
 public:
@@ -106,16 +121,8 @@ public:
     // application then counts as not installed. Nothing is left by default.
     virtual bool Load() { return true; }
 
-    // What Application.Name gives for the genuine application
-    // ("Microsoft PowerPoint").
-    virtual QString expectedName() const = 0;
-    // The application's name in messages ("PowerPoint").
-    virtual QString displayName() const = 0;
-    // The process to look for in the system's task tool ("POWERPNT.EXE").
-    virtual QString processName() const = 0;
-    // The system's task tool, as the user reaches it
-    // ("Ctrl+Alt+Del > Task Manager").
-    virtual QString taskManagerPath() const = 0;
+    // The application's names; known without starting or loading anything.
+    virtual Names names() const = 0;
 };
 
 } // namespace Automation

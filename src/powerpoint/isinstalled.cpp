@@ -5,7 +5,7 @@
 
 QString NotInstalledMessage(const Automation::Server& server)
 {
-    return server.displayName() +
+    return server.names().displayName +
            QStringLiteral(" is not installed on this computer. You need to have it installed "
                           "to use this software without error.");
 }

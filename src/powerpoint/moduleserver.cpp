@@ -38,24 +38,9 @@ bool ModuleServer::Load()
     }
 }
 
-QString ModuleServer::expectedName() const
+Automation::Names ModuleServer::names() const
 {
-    return names().expectedName();
-}
-
-QString ModuleServer::displayName() const
-{
-    return names().displayName();
-}
-
-QString ModuleServer::processName() const
-{
-    return names().processName();
-}
-
-QString ModuleServer::taskManagerPath() const
-{
-    return names().taskManagerPath();
+    return m_server ? m_server->names() : m_unloaded.names();
 }
 
 Automation::Server& ModuleServer::server()
@@ -73,15 +58,8 @@ Automation::Server& ModuleServer::server()
             m_loadError = QStringLiteral("%1 made no server.").arg(m_module.fileName());
     }
     if (!m_server) {
-        throw Automation::Error(
-          QStringLiteral("The %1 backend could not be loaded: %2").arg(displayName(), m_loadError));
+        throw Automation::Error(QStringLiteral("The %1 backend could not be loaded: %2")
+                                  .arg(names().displayName, m_loadError));
     }
     return *m_server;
-}
-
-const Automation::Server& ModuleServer::names() const
-{
-    if (m_server)
-        return *m_server;
-    return m_unloaded;
 }

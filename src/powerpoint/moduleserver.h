@@ -34,10 +34,7 @@ public:
     bool Load() override;
 
     // The loaded backend's, or before it loads the backend's usual ones.
-    QString expectedName() const override;
-    QString displayName() const override;
-    QString processName() const override;
-    QString taskManagerPath() const override;
+    Automation::Names names() const override;
 
     // Whether the module is loaded.
     bool loaded() const { return m_server != nullptr; }
@@ -46,7 +43,6 @@ private:
     // The module's server, loaded on first use; throws Error when the module
     // cannot be loaded or makes no server.
     Automation::Server& server();
-    const Automation::Server& names() const;
 
     QLibrary m_module;
     std::function<bool()> m_installationPresent;

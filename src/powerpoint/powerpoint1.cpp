@@ -7,7 +7,7 @@ bool IsPowerPointRunning(Automation::Server& server)
 {
     try {
         const std::unique_ptr<Automation::Application> running = server.Attach();
-        return running && running->Name() == server.expectedName();
+        return running && running->Name() == server.names().expectedName;
     } catch (...) {
         return false;
     }
@@ -15,10 +15,11 @@ bool IsPowerPointRunning(Automation::Server& server)
 
 QString PowerPointOpenMessage(const Automation::Server& server)
 {
-    const QString name = server.displayName();
+    const Automation::Names names = server.names();
+    const QString& name = names.displayName;
     return name + QStringLiteral(" may be open. It is recommended that you close ") + name +
-           QStringLiteral(" first.\rUse ") + server.taskManagerPath() + QStringLiteral(" > ") +
-           server.processName() +
+           QStringLiteral(" first.\rUse ") + names.taskManagerPath + QStringLiteral(" > ") +
+           names.processName +
            QStringLiteral(" if necessary.\r\n\r\nWould you like to proceed anyway?");
 }
 

@@ -1,5 +1,7 @@
 #include "unavailableserver.h"
 
+#include "impressnames.h"
+
 namespace {
 
 Automation::Error unavailable()
@@ -20,22 +22,7 @@ std::unique_ptr<Automation::Application> UnavailableServer::Attach()
     throw unavailable();
 }
 
-QString UnavailableServer::expectedName() const
+Automation::Names UnavailableServer::names() const
 {
-    return QStringLiteral("LibreOffice");
-}
-
-QString UnavailableServer::displayName() const
-{
-    return QStringLiteral("LibreOffice Impress");
-}
-
-QString UnavailableServer::processName() const
-{
-    return QStringLiteral("soffice.bin");
-}
-
-QString UnavailableServer::taskManagerPath() const
-{
-    return QStringLiteral("System Monitor");
+    return impressNames();
 }

@@ -10,9 +10,5 @@ class UnavailableServer : public Automation::Server
 public:
     std::unique_ptr<Automation::Application> Create() override;
     std::unique_ptr<Automation::Application> Attach() override;
-
-    QString expectedName() const override;
-    QString displayName() const override;
-    QString processName() const override;
-    QString taskManagerPath() const override;
+    Automation::Names names() const override;
 };

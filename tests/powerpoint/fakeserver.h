@@ -67,10 +67,7 @@ public:
 
     std::unique_ptr<Automation::Application> Create() override;
     std::unique_ptr<Automation::Application> Attach() override;
-    QString expectedName() const override { return expected; }
-    QString displayName() const override { return display; }
-    QString processName() const override { return process; }
-    QString taskManagerPath() const override { return taskManager; }
+    Automation::Names names() const override { return applicationNames; }
 
     // The slides of the active presentation in presentation order, split by
     // " | ", each naming its pictures in insertion order by file name without
@@ -94,10 +91,10 @@ public:
     QString name = QStringLiteral("Microsoft PowerPoint");
 
     // Names the server reports; a test may rename the application.
-    QString expected = QStringLiteral("Microsoft PowerPoint");
-    QString display = QStringLiteral("PowerPoint");
-    QString process = QStringLiteral("POWERPNT.EXE");
-    QString taskManager = QStringLiteral("Ctrl+Alt+Del > Task Manager");
+    Automation::Names applicationNames{ QStringLiteral("Microsoft PowerPoint"),
+                                        QStringLiteral("PowerPoint"),
+                                        QStringLiteral("POWERPNT.EXE"),
+                                        QStringLiteral("Ctrl+Alt+Del > Task Manager") };
 
     // Every call in order, e.g. "SlidesAdd(1, 12)".
     QStringList calls;

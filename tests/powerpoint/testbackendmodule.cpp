@@ -18,11 +18,11 @@ extern "C" Q_DECL_EXPORT Automation::Server* varnello_make_server()
 {
 #if defined(TEST_BACKEND_SERVER)
     auto* server = new FakeServer;
-    server->display = QStringLiteral("Module Show");
+    server->applicationNames.displayName = QStringLiteral("Module Show");
     return server;
 #elif defined(TEST_BACKEND_MISSING)
     auto* server = new FakeServer;
-    server->display = QStringLiteral("Module Show");
+    server->applicationNames.displayName = QStringLiteral("Module Show");
     server->installed = false;
     return server;
 #else

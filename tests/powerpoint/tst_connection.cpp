@@ -20,10 +20,10 @@ const QString PowerPointWarning =
 
 void renameToImpress(FakeServer& server)
 {
-    server.expected = QStringLiteral("LibreOffice");
-    server.display = QStringLiteral("LibreOffice Impress");
-    server.process = QStringLiteral("soffice.bin");
-    server.taskManager = QStringLiteral("System Monitor");
+    server.applicationNames = { QStringLiteral("LibreOffice"),
+                                QStringLiteral("LibreOffice Impress"),
+                                QStringLiteral("soffice.bin"),
+                                QStringLiteral("System Monitor") };
 }
 
 } // namespace
@@ -187,7 +187,7 @@ void TestConnection::warn()
     server.running = running;
     if (impress) {
         renameToImpress(server);
-        server.name = server.expected;
+        server.name = server.applicationNames.expectedName;
     }
     ScriptedDialogs dialogs;
     dialogs.setApplicationTitle(Title);

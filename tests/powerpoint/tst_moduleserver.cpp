@@ -105,7 +105,7 @@ void TestModuleServer::startUp()
     // Before the window shows: files only, nothing is loaded.
     CheckPowerPointInstalled(server, dialogs, end);
     QVERIFY(!server.loaded());
-    QCOMPARE(server.displayName(), QStringLiteral("LibreOffice Impress"));
+    QCOMPARE(server.names().displayName, QStringLiteral("LibreOffice Impress"));
     if (!installedBeforeShow) {
         QCOMPARE(dialogs.messageTexts(),
                  QStringList{ notInstalled(QStringLiteral("LibreOffice Impress")) });
@@ -131,7 +131,7 @@ void TestModuleServer::startUp()
     QCOMPARE(boxesWhenEnded, -1);
     QVERIFY(server.loaded());
     // From now on the module's server answers.
-    QCOMPARE(server.displayName(), QStringLiteral("Module Show"));
+    QCOMPARE(server.names().displayName, QStringLiteral("Module Show"));
     const std::unique_ptr<Automation::Application> application = server.Create();
     QVERIFY(application);
     QCOMPARE(application->Name(), QStringLiteral("Microsoft PowerPoint"));

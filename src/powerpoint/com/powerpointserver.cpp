@@ -17,22 +17,10 @@ std::unique_ptr<Automation::Application> PowerPointServer::Attach()
       callPowerPoint([this] { return m_server.attach(); }));
 }
 
-QString PowerPointServer::expectedName() const
+Automation::Names PowerPointServer::names() const
 {
-    return QStringLiteral("Microsoft PowerPoint");
-}
-
-QString PowerPointServer::displayName() const
-{
-    return QStringLiteral("PowerPoint");
-}
-
-QString PowerPointServer::processName() const
-{
-    return QStringLiteral("POWERPNT.EXE");
-}
-
-QString PowerPointServer::taskManagerPath() const
-{
-    return QStringLiteral("Ctrl+Alt+Del > Task Manager");
+    return { QStringLiteral("Microsoft PowerPoint"),
+             QStringLiteral("PowerPoint"),
+             QStringLiteral("POWERPNT.EXE"),
+             QStringLiteral("Ctrl+Alt+Del > Task Manager") };
 }

@@ -13,11 +13,7 @@ public:
 
     std::unique_ptr<Automation::Application> Create() override;
     std::unique_ptr<Automation::Application> Attach() override;
-
-    QString expectedName() const override;
-    QString displayName() const override;
-    QString processName() const override;
-    QString taskManagerPath() const override;
+    Automation::Names names() const override;
 
 private:
     ComServer m_server;

@@ -1,16 +1,18 @@
 #include "impressapplication.h"
 
+#include "impressdocument.h"
 #include "impressshape.h"
 #include "impressslide.h"
+#include "unohelpers.h"
+#include "unosession.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
-
-#include <cmath>
 
 using css::uno::Any;
 using css::uno::Reference;
@@ -18,21 +20,6 @@ using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 using rtl::OUString;
-
-namespace {
-
-OUString ascii(const char* text)
-{
-    return OUString::createFromAscii(text);
-}
-
-// Points (1/72 inch) to 1/100 mm; negative stays "own size".
-int toHundredthMm(float points)
-{
-    return points < 0 ? -1 : static_cast<int>(std::lround(points * 2540.0 / 72.0));
-}
-
-} // namespace
 
 ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
                                        std::shared_ptr<ImpressServerRecord> record,
@@ -54,7 +41,7 @@ ImpressApplication::~ImpressApplication()
 
 QString ImpressApplication::Name()
 {
-    return m_session->run([&] {
+    return m_session->run(m_record->callLimit, [&] {
         css::beans::PropertyValue path;
         path.Name = ascii("nodepath");
         path.Value <<= ascii("/org.openoffice.Setup/Product");
@@ -72,7 +59,7 @@ QString ImpressApplication::Name()
 
 void ImpressApplication::PresentationsAdd()
 {
-    const Reference<css::frame::XModel> model = m_session->run([&] {
+    const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
         css::beans::PropertyValue hidden;
         hidden.Name = ascii("Hidden");
         hidden.Value <<= false;
@@ -88,8 +75,7 @@ void ImpressApplication::PresentationsAdd()
         return document;
     });
     m_presentationAdded = true;
-    m_presentation = std::make_shared<ImpressDocument>(m_session, model, true);
-    m_record->lastPresentation = m_presentation;
+    m_presentation = std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, true);
     m_presentation->lockViews();
 }
 
@@ -116,12 +102,12 @@ std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int 
 
 float ImpressApplication::SlideWidth()
 {
-    return float(activePresentation()->slideSize().Width * 72.0 / 2540.0);
+    return toPoints(activePresentation()->slideSize().width());
 }
 
 float ImpressApplication::SlideHeight()
 {
-    return float(activePresentation()->slideSize().Height * 72.0 / 2540.0);
+    return toPoints(activePresentation()->slideSize().height());
 }
 
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,
@@ -150,7 +136,7 @@ std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
     if (m_presentation)
         return m_presentation;
     // Attached without adding one: the office's current presentation.
-    const Reference<css::frame::XModel> model = m_session->run([&] {
+    const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
         const Reference<css::lang::XServiceInfo> current(
           css::frame::Desktop::create(m_session->context())->getCurrentComponent(), UNO_QUERY);
         if (!current.is() ||
@@ -158,14 +144,15 @@ std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
             throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
         return Reference<css::frame::XModel>(current, UNO_QUERY_THROW);
     });
-    m_presentation = std::make_shared<ImpressDocument>(m_session, model, false);
+    m_presentation =
+      std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, false);
     return m_presentation;
 }
 
 void ImpressApplication::endUnusedOffice()
 {
     try {
-        const bool ending = m_session->runWithin(m_record->releaseLimit, [&] {
+        const bool ending = m_session->run(m_record->releaseLimit, [&] {
             const Reference<css::frame::XDesktop2> desktop =
               css::frame::Desktop::create(m_session->context());
             // Someone opened a document in it meanwhile: it is theirs now.

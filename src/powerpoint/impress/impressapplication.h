@@ -1,20 +1,22 @@
 #pragma once
 
-#include "impressdocument.h"
-#include "impressserver.h"
-#include "unosession.h"
+#include "powerpoint/automation.h"
 
+#include <chrono>
 #include <memory>
+
+class ImpressDocument;
+class UnoSession;
 
 // What an ImpressServer shares with the applications it hands out, which may
 // outlive it.
 struct ImpressServerRecord
 {
-    // The presentation the last PresentationsAdd made.
-    std::shared_ptr<ImpressDocument> lastPresentation;
     // An office told to end because nobody used it; a new connection waits
     // until it is gone.
     qint64 endingOffice = 0;
+    // How long a call may wait for the office.
+    std::chrono::milliseconds callLimit{ 60000 };
     // How long releasing an application may wait for the office.
     std::chrono::milliseconds releaseLimit{ 2000 };
 };

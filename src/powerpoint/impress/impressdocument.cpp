@@ -1,5 +1,8 @@
 #include "impressdocument.h"
 
+#include "unohelpers.h"
+#include "unosession.h"
+
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -7,26 +10,30 @@
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/drawing/ShapeCollection.hpp>
+#include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XDrawView.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
-#include <com/sun/star/drawing/framework/ResourceId.hpp>
-#include <com/sun/star/drawing/framework/XConfigurationController.hpp>
-#include <com/sun/star/drawing/framework/XControllerManager.hpp>
-#include <com/sun/star/drawing/framework/XResource.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/graphic/XGraphicProvider.hpp>
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/WrappedTargetException.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QFileInfo>
-#include <QUrl>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sys/stat.h>
@@ -48,12 +55,7 @@ namespace {
 constexpr sal_Int16 blankLayout = 20;
 // Pictures that store no resolution are shown at the screen's 96 dots per
 // inch, 2540 hundredths of a millimetre per inch.
-constexpr double hundredthMmPerPixel = 2540.0 / 96.0;
-
-OUString ascii(const char* text)
-{
-    return OUString::createFromAscii(text);
-}
+constexpr double hundredthMmPerPixel = hundredthMmPerInch / 96.0;
 
 sal_Int32 pageNumber(const Reference<css::drawing::XDrawPage>& page)
 {
@@ -80,7 +82,7 @@ css::awt::Size pictureSize(css::awt::Size own, int width, int height)
 
 // A graphic's or a file's own size: from its resolution, at 96 dots per inch
 // when it states none.
-css::awt::Size ownSize(const Reference<css::beans::XPropertySet>& picture)
+css::awt::Size ownSizeOf(const Reference<css::beans::XPropertySet>& picture)
 {
     css::awt::Size own;
     picture->getPropertyValue(ascii("Size100thMM")) >>= own;
@@ -95,27 +97,63 @@ css::awt::Size ownSize(const Reference<css::beans::XPropertySet>& picture)
 
 } // namespace
 
+struct ImpressDocument::Office
+{
+    Reference<css::frame::XModel> model;
+    Reference<css::drawing::XDrawPages> pages;
+    Reference<css::drawing::XDrawPage> anchor;
+    // The page selected last: pictures go there without asking the view.
+    Reference<css::drawing::XDrawPage> chosenPage;
+    // What selectShape selected last, chosen again once the run ends.
+    Any lastSelection;
+    Reference<css::lang::XMultiServiceFactory> factory;
+    Reference<css::drawing::XDrawView> view;
+    Reference<css::view::XSelectionSupplier> selection;
+    Reference<css::frame::XFrame> frame;
+    Reference<css::frame::XDispatchHelper> dispatcher;
+    Reference<css::graphic::XGraphicProvider> graphics;
+};
+
+template<typename F>
+auto ImpressDocument::run(F&& calls) -> decltype(calls())
+{
+    if (!m_lostText.isEmpty())
+        throw Automation::LostError(m_lostText);
+    try {
+        return m_session->run(
+          m_callLimit, std::forward<F>(calls), QStringLiteral("The presentation was closed."));
+    } catch (const Automation::LostError& e) {
+        m_lostText = e.description();
+        throw;
+    }
+}
+
 ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
+                                 std::chrono::milliseconds callLimit,
                                  const Reference<css::frame::XModel>& model,
                                  bool anchored)
-  : m_session(std::move(session)), m_model(model)
+  : m_session(std::move(session)), m_callLimit(callLimit), m_office(std::make_unique<Office>())
 {
+    m_office->model = model;
     run([&] {
-        m_pages.set(
-          Reference<css::drawing::XDrawPagesSupplier>(m_model, UNO_QUERY_THROW)->getDrawPages(),
+        m_office->pages.set(
+          Reference<css::drawing::XDrawPagesSupplier>(m_office->model, UNO_QUERY_THROW)
+            ->getDrawPages(),
           UNO_SET_THROW);
-        if (anchored && m_pages->getCount() == 1)
-            m_anchor.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
-        m_factory.set(m_model, UNO_QUERY_THROW);
-        const Reference<css::frame::XController> controller(m_model->getCurrentController(),
+        if (anchored && m_office->pages->getCount() == 1)
+            m_office->anchor.set(m_office->pages->getByIndex(0), UNO_QUERY_THROW);
+        m_office->factory.set(m_office->model, UNO_QUERY_THROW);
+        const Reference<css::frame::XController> controller(m_office->model->getCurrentController(),
                                                             UNO_SET_THROW);
-        m_view.set(controller, UNO_QUERY_THROW);
-        m_selection.set(controller, UNO_QUERY_THROW);
-        m_frame.set(controller->getFrame(), UNO_SET_THROW);
-        m_dispatcher = css::frame::DispatchHelper::create(m_session->context());
-        m_graphics = css::graphic::GraphicProvider::create(m_session->context());
+        m_office->view.set(controller, UNO_QUERY_THROW);
+        m_office->selection.set(controller, UNO_QUERY_THROW);
+        m_office->frame.set(controller->getFrame(), UNO_SET_THROW);
+        m_office->dispatcher = css::frame::DispatchHelper::create(m_session->context());
+        m_office->graphics = css::graphic::GraphicProvider::create(m_session->context());
     });
 }
+
+ImpressDocument::~ImpressDocument() = default;
 
 Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
 {
@@ -124,7 +162,8 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
         // starts with stays in front as an anchor, the new page lands in front
         // of all of ours; elsewhere only the view's command moves it there,
         // at a cost that grows with the page count.
-        Reference<css::drawing::XDrawPage> page(m_pages->insertNewByIndex(0), UNO_SET_THROW);
+        Reference<css::drawing::XDrawPage> page(m_office->pages->insertNewByIndex(0),
+                                                UNO_SET_THROW);
         // Setting a layout, even the one the page has, costs time growing with
         // the page count; pages made here are normally blank already. Both
         // values come in one call: every call is a round trip to the office.
@@ -141,10 +180,10 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
             const Any blank(blankLayout);
             properties->setPropertyValues(Sequence<OUString>(names, 1), Sequence<Any>(&blank, 1));
         }
-        if (number != (m_anchor.is() ? 2 : 1)) {
-            m_view->setCurrentPage(page);
-            m_dispatcher->executeDispatch(
-              Reference<css::frame::XDispatchProvider>(m_frame, UNO_QUERY_THROW),
+        if (number != (m_office->anchor.is() ? 2 : 1)) {
+            m_office->view->setCurrentPage(page);
+            m_office->dispatcher->executeDispatch(
+              Reference<css::frame::XDispatchProvider>(m_office->frame, UNO_QUERY_THROW),
               ascii(".uno:MovePageFirst"),
               OUString(),
               0,
@@ -157,29 +196,54 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
     });
 }
 
-css::awt::Size ImpressDocument::slideSize()
+QSize ImpressDocument::slideSize()
 {
     return run([&] {
         // Every page of a presentation has the presentation's slide size.
-        const Reference<css::beans::XPropertySet> page(m_pages->getByIndex(0), UNO_QUERY_THROW);
-        css::awt::Size size;
-        page->getPropertyValue(ascii("Width")) >>= size.Width;
-        page->getPropertyValue(ascii("Height")) >>= size.Height;
-        return size;
+        const Reference<css::beans::XPropertySet> page(m_office->pages->getByIndex(0),
+                                                       UNO_QUERY_THROW);
+        sal_Int32 width = 0;
+        sal_Int32 height = 0;
+        page->getPropertyValue(ascii("Width")) >>= width;
+        page->getPropertyValue(ascii("Height")) >>= height;
+        return QSize(width, height);
     });
 }
 
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
-    run([&] { m_view->setCurrentPage(page); });
-    m_chosenPage = page;
+    run([&] { m_office->view->setCurrentPage(page); });
+    m_office->chosenPage = page;
 }
+
+struct ImpressDocument::PictureSource
+{
+    QString unreadable;      // what a file the office cannot read is told with
+    OUString url;            // the file, by its own bytes
+    QByteArray upright;      // the picture turned upright; empty when it goes in as stored
+    bool swapsSides = false; // turned a quarter: the file's sides are the other way round
+};
+
+struct ImpressDocument::MeasuredPicture
+{
+    Reference<css::graphic::XGraphic> graphic;
+    css::awt::Size own; // 1/100 mm, when asked for
+};
 
 Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName,
                                                             int left,
                                                             int top,
                                                             int width,
                                                             int height)
+{
+    const PictureSource picture = source(fileName);
+    return run([&] {
+        // The picture's own size is asked for only when a side is missing.
+        return place(measure(picture, width < 0 || height < 0), fileName, left, top, width, height);
+    });
+}
+
+ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName)
 {
     // The path's own bytes: a POSIX name need not be valid UTF-8.
     const QByteArray nativePath = EncodeFileName(QFileInfo(fileName).absoluteFilePath());
@@ -189,83 +253,96 @@ Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileN
           QStringLiteral("The picture file \"%1\" was not found.").arg(fileName));
     if (!S_ISREG(status.st_mode))
         throw Automation::Error(QStringLiteral("\"%1\" is not a picture file.").arg(fileName));
-    const QString unreadable =
+    PictureSource source;
+    source.unreadable =
       QStringLiteral("The file \"%1\" is not a picture that LibreOffice can read.").arg(fileName);
     const QByteArray fileUrl = QByteArrayLiteral("file://") + nativePath.toPercentEncoding("/");
-    const OUString url(fileUrl.constData(), sal_Int32(fileUrl.size()), RTL_TEXTENCODING_ASCII_US);
+    source.url =
+      OUString(fileUrl.constData(), sal_Int32(fileUrl.size()), RTL_TEXTENCODING_ASCII_US);
 
     // The office's import ignores the camera's Orientation tag, and its API
     // offers no way to turn a graphic; so a tagged picture goes in turned
     // here, and takes the size the office gives the file, turned as well.
     const std::optional<PictureHeader> header = ReadPictureHeader(fileName);
-    const bool turned = header && header->orientation != 1;
-    const QByteArray upright = turned ? UprightPictureFile(fileName) : QByteArray();
+    if (header && header->orientation != 1) {
+        source.upright = UprightPictureFile(fileName);
+        source.swapsSides = !source.upright.isEmpty() && header->swapsSides();
+    }
+    return source;
+}
 
-    return run([&] {
-        css::beans::PropertyValue source;
-        if (upright.isEmpty()) {
-            source.Name = ascii("URL");
-            source.Value <<= url;
-        } else {
-            source.Name = ascii("InputStream");
-            source.Value <<= css::io::SequenceInputStream::createStreamFromSequence(
-              m_session->context(),
-              Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(upright.constData()),
-                                 sal_Int32(upright.size())));
+ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& source, bool ownSize)
+{
+    css::beans::PropertyValue from;
+    if (source.upright.isEmpty()) {
+        from.Name = ascii("URL");
+        from.Value <<= source.url;
+    } else {
+        from.Name = ascii("InputStream");
+        from.Value <<= css::io::SequenceInputStream::createStreamFromSequence(
+          m_session->context(),
+          Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(source.upright.constData()),
+                             sal_Int32(source.upright.size())));
+    }
+    MeasuredPicture picture;
+    Reference<css::beans::XPropertySet> measured;
+    try {
+        picture.graphic =
+          m_office->graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&from, 1));
+        if (!source.upright.isEmpty() && ownSize) {
+            css::beans::PropertyValue file;
+            file.Name = ascii("URL");
+            file.Value <<= source.url;
+            measured = m_office->graphics->queryGraphicDescriptor(
+              Sequence<css::beans::PropertyValue>(&file, 1));
         }
-        Reference<css::graphic::XGraphic> graphic;
-        Reference<css::beans::XPropertySet> measured;
-        try {
-            graphic = m_graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&source, 1));
-            if (!upright.isEmpty() && (width < 0 || height < 0)) {
-                css::beans::PropertyValue file;
-                file.Name = ascii("URL");
-                file.Value <<= url;
-                measured =
-                  m_graphics->queryGraphicDescriptor(Sequence<css::beans::PropertyValue>(&file, 1));
-            }
-        } catch (const css::io::IOException& e) {
-            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
-        } catch (const css::lang::IllegalArgumentException& e) {
-            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
-        } catch (const css::lang::WrappedTargetException& e) {
-            throw Automation::Error(unreadable + QLatin1Char(' ') + toQString(e.Message));
-        }
-        // The provider answers a file it cannot read with nothing at all.
-        if (!graphic.is())
-            throw Automation::Error(unreadable);
-        // The picture's own size is asked for only when a side is missing.
-        css::awt::Size own;
-        if (width < 0 || height < 0) {
-            if (!measured.is())
-                measured.set(graphic, UNO_QUERY_THROW);
-            own = ownSize(measured);
-            if (!upright.isEmpty() && header->swapsSides())
-                own = { own.Height, own.Width };
-        }
+    } catch (const css::io::IOException& e) {
+        throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
+    } catch (const css::lang::IllegalArgumentException& e) {
+        throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
+    } catch (const css::lang::WrappedTargetException& e) {
+        throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
+    }
+    // The provider answers a file it cannot read with nothing at all.
+    if (!picture.graphic.is())
+        throw Automation::Error(source.unreadable);
+    if (ownSize) {
+        if (!measured.is())
+            measured.set(picture.graphic, UNO_QUERY_THROW);
+        picture.own = ownSizeOf(measured);
+        if (source.swapsSides)
+            picture.own = { picture.own.Height, picture.own.Width };
+    }
+    return picture;
+}
 
-        // A page is a shape collection: no need to ask the office for that.
-        const Reference<css::drawing::XDrawPage> current =
-          m_chosenPage.is()
-            ? m_chosenPage
-            : Reference<css::drawing::XDrawPage>(m_view->getCurrentPage(), UNO_SET_THROW);
-        const Reference<css::drawing::XShapes> page(current.get());
-        const Reference<css::drawing::XShape> shape(
-          m_factory->createInstance(ascii("com.sun.star.drawing.GraphicObjectShape")),
-          UNO_QUERY_THROW);
-        shape->setPosition({ left, top });
-        shape->setSize(pictureSize(own, width, height));
-        page->add(shape);
-        // Setting the graphic itself, not a URL, embeds the picture. The
-        // office's texts are Unicode: bytes of a name that are not UTF-8 show
-        // as replacement characters.
-        const QString name = QString::fromUtf8(EncodeFileName(QFileInfo(fileName).fileName()));
-        const OUString names[] = { ascii("Graphic"), ascii("Name") };
-        const Any values[] = { Any(graphic), Any(toOUString(name)) };
-        Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
-          ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
-        return shape;
-    });
+Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& picture,
+                                                       const QString& fileName,
+                                                       int left,
+                                                       int top,
+                                                       int width,
+                                                       int height)
+{
+    // A page is a shape collection: no need to ask the office for that.
+    const Reference<css::drawing::XDrawPage> current =
+      m_office->chosenPage.is()
+        ? m_office->chosenPage
+        : Reference<css::drawing::XDrawPage>(m_office->view->getCurrentPage(), UNO_SET_THROW);
+    const Reference<css::drawing::XShapes> page(current.get());
+    const Reference<css::drawing::XShape> shape(
+      m_office->factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
+    shape->setPosition({ left, top });
+    shape->setSize(pictureSize(picture.own, width, height));
+    page->add(shape);
+    // Setting the graphic itself, not a URL, embeds the picture. The
+    // office's texts are Unicode: bytes of a name that are not UTF-8 show
+    // as replacement characters.
+    const QString name = QString::fromUtf8(EncodeFileName(QFileInfo(fileName).fileName()));
+    const OUString names[] = { ascii("Graphic"), ascii("Name") };
+    const Any values[] = { Any(picture.graphic), Any(toOUString(name)) };
+    Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
+      ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+    return shape;
 }
 
 void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)
@@ -275,179 +352,67 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
         if (!replace) {
             const Reference<css::drawing::XShapes> shapes =
               css::drawing::ShapeCollection::create(m_session->context());
-            const Reference<css::drawing::XShapes> current(m_selection->getSelection(), UNO_QUERY);
+            const Reference<css::drawing::XShapes> current(m_office->selection->getSelection(),
+                                                           UNO_QUERY);
             for (sal_Int32 i = 0; current.is() && i < current->getCount(); ++i)
                 shapes->add(
                   Reference<css::drawing::XShape>(current->getByIndex(i), UNO_QUERY_THROW));
             shapes->add(shape);
             selection <<= shapes;
         }
-        if (!m_selection->select(selection))
+        if (!m_office->selection->select(selection))
             throw Automation::Error(QStringLiteral("LibreOffice could not select the picture."));
-        m_lastSelection = selection;
+        m_office->lastSelection = selection;
     });
 }
 
 void ImpressDocument::setVisible(bool visible)
 {
-    run([&] { m_frame->getContainerWindow()->setVisible(visible); });
+    run([&] { m_office->frame->getContainerWindow()->setVisible(visible); });
 }
 
 void ImpressDocument::lockViews()
 {
-    run([&] { m_model->lockControllers(); });
+    run([&] { m_office->model->lockControllers(); });
     m_viewsLocked = true;
 }
 
 void ImpressDocument::finish(std::chrono::milliseconds limit)
 {
     const bool unlock = std::exchange(m_viewsLocked, false);
-    const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_anchor, {});
+    const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_office->anchor, {});
     if (!m_lostText.isEmpty() || (!unlock && !anchor.is()))
         return;
     try {
-        m_session->runWithin(limit, [&] {
+        m_session->run(limit, [&] {
             // The slide pane adds every page made current to its selection, so
             // after a run all new slides were selected there, and a Delete would
             // take them all. Choosing another page and the last one again
             // leaves that one alone selected, as a click on it would.
-            if (m_chosenPage.is() && m_pages->getCount() > 1) {
+            if (m_office->chosenPage.is() && m_office->pages->getCount() > 1) {
                 Reference<css::drawing::XDrawPage> other = anchor;
                 if (!other.is()) {
-                    other.set(m_pages->getByIndex(0), UNO_QUERY_THROW);
-                    if (other == m_chosenPage)
-                        other.set(m_pages->getByIndex(1), UNO_QUERY_THROW);
+                    other.set(m_office->pages->getByIndex(0), UNO_QUERY_THROW);
+                    if (other == m_office->chosenPage)
+                        other.set(m_office->pages->getByIndex(1), UNO_QUERY_THROW);
                 }
-                m_view->setCurrentPage(other);
-                m_view->setCurrentPage(m_chosenPage);
-                if (m_lastSelection.hasValue())
-                    m_selection->select(m_lastSelection);
+                m_office->view->setCurrentPage(other);
+                m_office->view->setCurrentPage(m_office->chosenPage);
+                if (m_office->lastSelection.hasValue())
+                    m_office->selection->select(m_office->lastSelection);
             }
             // A document keeps one page at least: the anchor stays when no
             // slide of ours came.
             try {
-                if (anchor.is() && m_pages->getCount() > 1)
-                    m_pages->remove(anchor);
+                if (anchor.is() && m_office->pages->getCount() > 1)
+                    m_office->pages->remove(anchor);
             } catch (const css::uno::RuntimeException&) {
                 // Removed by the user meanwhile; the views still need unlocking.
             }
             if (unlock)
-                m_model->unlockControllers();
+                m_office->model->unlockControllers();
         });
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left to do.
     }
-}
-
-bool ImpressDocument::viewsLocked()
-{
-    return run([&] { return bool(m_model->hasControllersLocked()); });
-}
-
-void ImpressDocument::savePicture(int page, int picture, const QString& pngPath)
-{
-    run([&] {
-        const Reference<css::drawing::XShapes> shapes(m_pages->getByIndex(page), UNO_QUERY_THROW);
-        const OUString graphicShape = ascii("com.sun.star.drawing.GraphicObjectShape");
-        int seen = 0;
-        for (sal_Int32 s = 0; s < shapes->getCount(); ++s) {
-            const Reference<css::lang::XServiceInfo> shape(shapes->getByIndex(s), UNO_QUERY_THROW);
-            if (!shape->supportsService(graphicShape) || seen++ != picture)
-                continue;
-            Reference<css::graphic::XGraphic> graphic;
-            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
-              ->getPropertyValue(ascii("Graphic")) >>= graphic;
-            css::beans::PropertyValue target[2];
-            target[0].Name = ascii("URL");
-            target[0].Value <<= toOUString(QUrl::fromLocalFile(pngPath).toString());
-            target[1].Name = ascii("MimeType");
-            target[1].Value <<= ascii("image/png");
-            m_graphics->storeGraphic(graphic, Sequence<css::beans::PropertyValue>(target, 2));
-            return;
-        }
-        throw Automation::Error(QStringLiteral("No such picture."));
-    });
-}
-
-ImpressServer::ViewContents ImpressDocument::view()
-{
-    return run([&] {
-        ImpressServer::ViewContents view;
-        const Reference<css::drawing::XDrawPage> current = m_view->getCurrentPage();
-        if (current.is())
-            view.currentPage = pageNumber(current) - 1;
-        auto nameOf = [](const Reference<css::uno::XInterface>& shape) {
-            OUString name;
-            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
-              ->getPropertyValue(ascii("Name")) >>= name;
-            return toQString(name);
-        };
-        const Any selection = m_selection->getSelection();
-        const Reference<css::drawing::XShapes> shapes(selection, UNO_QUERY);
-        const Reference<css::drawing::XShape> shape(selection, UNO_QUERY);
-        if (shapes.is()) {
-            for (sal_Int32 i = 0; i < shapes->getCount(); ++i)
-                view.selected.append(
-                  nameOf(Reference<css::uno::XInterface>(shapes->getByIndex(i), UNO_QUERY)));
-        } else if (shape.is()) {
-            view.selected.append(nameOf(shape));
-        }
-        // The slide pane answers with the pages selected in it.
-        const Reference<css::drawing::framework::XConfigurationController> configuration(
-          Reference<css::drawing::framework::XControllerManager>(m_view, UNO_QUERY_THROW)
-            ->getConfigurationController(),
-          UNO_SET_THROW);
-        const Reference<css::view::XSelectionSupplier> slidePane(
-          configuration->getResource(css::drawing::framework::ResourceId::createWithAnchorURL(
-            m_session->context(),
-            ascii("private:resource/view/SlideSorter"),
-            ascii("private:resource/pane/LeftImpressPane"))),
-          UNO_QUERY);
-        Sequence<Reference<css::uno::XInterface>> slides;
-        if (slidePane.is())
-            slidePane->getSelection() >>= slides;
-        for (const Reference<css::uno::XInterface>& slide : std::as_const(slides))
-            view.selectedSlides.append(
-              pageNumber(Reference<css::drawing::XDrawPage>(slide, UNO_QUERY_THROW)) - 1);
-        std::sort(view.selectedSlides.begin(), view.selectedSlides.end());
-        return view;
-    });
-}
-
-QList<ImpressServer::SlideContents> ImpressDocument::contents()
-{
-    return run([&] {
-        QList<ImpressServer::SlideContents> slides;
-        const OUString graphicShape = ascii("com.sun.star.drawing.GraphicObjectShape");
-        for (sal_Int32 p = 0; p < m_pages->getCount(); ++p) {
-            const Reference<css::drawing::XShapes> page(m_pages->getByIndex(p), UNO_QUERY_THROW);
-            ImpressServer::SlideContents slide;
-            for (sal_Int32 s = 0; s < page->getCount(); ++s) {
-                const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
-                if (!Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
-                       ->supportsService(graphicShape))
-                    continue;
-                const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
-                ImpressServer::PictureContents picture;
-                OUString name;
-                properties->getPropertyValue(ascii("Name")) >>= name;
-                picture.name = toQString(name);
-                const css::awt::Point position = shape->getPosition();
-                const css::awt::Size size = shape->getSize();
-                picture.left = position.X;
-                picture.top = position.Y;
-                picture.width = size.Width;
-                picture.height = size.Height;
-                Reference<css::beans::XPropertySet> graphic;
-                properties->getPropertyValue(ascii("Graphic")) >>= graphic;
-                bool linked = true;
-                if (graphic.is())
-                    graphic->getPropertyValue(ascii("Linked")) >>= linked;
-                picture.embedded = !linked;
-                slide.append(picture);
-            }
-            slides.append(slide);
-        }
-        return slides;
-    });
 }

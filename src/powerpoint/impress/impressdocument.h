@@ -1,22 +1,25 @@
 #pragma once
 
-#include "impressserver.h"
-#include "unosession.h"
+#include <com/sun/star/uno/Reference.h>
 
-#include <com/sun/star/awt/Size.hpp>
-#include <com/sun/star/drawing/XDrawPage.hpp>
-#include <com/sun/star/drawing/XDrawPages.hpp>
-#include <com/sun/star/drawing/XDrawView.hpp>
-#include <com/sun/star/drawing/XShape.hpp>
-#include <com/sun/star/frame/XDispatchHelper.hpp>
-#include <com/sun/star/frame/XDispatchProvider.hpp>
-#include <com/sun/star/frame/XFrame.hpp>
-#include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/graphic/XGraphicProvider.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/view/XSelectionSupplier.hpp>
+#include <QSize>
+#include <QString>
 
+#include <chrono>
 #include <memory>
+
+// Only declared: the office's own headers stay in the files that call it.
+namespace com::sun::star {
+namespace drawing {
+class XDrawPage;
+class XShape;
+}
+namespace frame {
+class XModel;
+}
+}
+
+class UnoSession;
 
 // One Impress presentation open in an office window, with the view that shows
 // it. Slides and shapes handed out keep it alive. When the presentation or its
@@ -26,15 +29,20 @@ class ImpressDocument
 public:
     // `anchored`: the document's one page (a new Impress document has one, a
     // new presentation none) stays first while slides are added, and goes in
-    // finish().
+    // finish(). Calls wait at most `callLimit` for the office.
     ImpressDocument(std::shared_ptr<UnoSession> session,
+                    std::chrono::milliseconds callLimit,
                     const css::uno::Reference<css::frame::XModel>& model,
                     bool anchored);
+    ~ImpressDocument();
+
+    ImpressDocument(const ImpressDocument&) = delete;
+    ImpressDocument& operator=(const ImpressDocument&) = delete;
 
     // A new blank page in front of all pages.
     css::uno::Reference<css::drawing::XDrawPage> addSlide();
     // The size of the presentation's slides, 1/100 mm.
-    css::awt::Size slideSize();
+    QSize slideSize();
     // The page becomes the current page of the view.
     void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
     // An embedded picture on the page selected last through selectPage
@@ -58,44 +66,36 @@ public:
     // throws: a closed presentation or a gone office has nothing left to do,
     // and one that does not answer is left as it is.
     void finish(std::chrono::milliseconds limit);
-    // Asks the office whether the presentation's views are locked.
-    bool viewsLocked();
-
-    QList<ImpressServer::SlideContents> contents();
-    ImpressServer::ViewContents view();
-    // Writes the graphic of a picture (by page and z order among the page's
-    // pictures) to a PNG file, as the office holds it.
-    void savePicture(int page, int picture, const QString& pngPath);
 
 private:
+    // The office's objects the document works through.
+    struct Office;
+    // A picture file as the office is to read it.
+    struct PictureSource;
+    // A picture the office read, with its own size when that was asked for.
+    struct MeasuredPicture;
+
+    // The file checked, and turned upright when its camera tag says so. Asks
+    // nothing of the office.
+    static PictureSource source(const QString& fileName);
+    // The office reads the picture, and measures it when `ownSize`.
+    MeasuredPicture measure(const PictureSource& source, bool ownSize);
+    // A new shape showing the picture on the page selected last; sizes as
+    // addPicture takes them.
+    css::uno::Reference<css::drawing::XShape> place(const MeasuredPicture& picture,
+                                                    const QString& fileName,
+                                                    int left,
+                                                    int top,
+                                                    int width,
+                                                    int height);
+
+    // Runs office calls within the call limit; a lost presentation stays lost.
     template<typename F>
-    auto run(F&& calls) -> decltype(calls())
-    {
-        if (!m_lostText.isEmpty())
-            throw Automation::LostError(m_lostText);
-        try {
-            return m_session->run(std::forward<F>(calls),
-                                  QStringLiteral("The presentation was closed."));
-        } catch (const Automation::LostError& e) {
-            m_lostText = e.description();
-            throw;
-        }
-    }
+    auto run(F&& calls) -> decltype(calls());
 
     std::shared_ptr<UnoSession> m_session;
+    std::chrono::milliseconds m_callLimit;
     QString m_lostText;
     bool m_viewsLocked = false;
-    css::uno::Reference<css::frame::XModel> m_model;
-    css::uno::Reference<css::drawing::XDrawPages> m_pages;
-    css::uno::Reference<css::drawing::XDrawPage> m_anchor;
-    // The page selected last: pictures go there without asking the view.
-    css::uno::Reference<css::drawing::XDrawPage> m_chosenPage;
-    // What selectShape selected last, chosen again once the run ends.
-    css::uno::Any m_lastSelection;
-    css::uno::Reference<css::lang::XMultiServiceFactory> m_factory;
-    css::uno::Reference<css::drawing::XDrawView> m_view;
-    css::uno::Reference<css::view::XSelectionSupplier> m_selection;
-    css::uno::Reference<css::frame::XFrame> m_frame;
-    css::uno::Reference<css::frame::XDispatchHelper> m_dispatcher;
-    css::uno::Reference<css::graphic::XGraphicProvider> m_graphics;
+    std::unique_ptr<Office> m_office;
 };

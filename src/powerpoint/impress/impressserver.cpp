@@ -9,6 +9,8 @@
 #include "runningofficeapplication.h"
 #include "unosession.h"
 
+#include "powerpoint/impressnames.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,6 +40,7 @@ QString freshPrefix(const ImpressOptions& options)
 ImpressServer::ImpressServer(ImpressOptions options)
   : m_options(std::move(options)), m_record(std::make_shared<ImpressServerRecord>())
 {
+    m_record->callLimit = std::chrono::milliseconds(m_options.callTimeoutMs);
     m_record->releaseLimit = std::chrono::milliseconds(m_options.releaseTimeoutMs);
     if (m_options.sofficePath.isEmpty())
         m_options.sofficePath = OfficeFiles::defaultSoffice();
@@ -102,50 +105,15 @@ bool ImpressServer::IsInstalled()
     return OfficeFiles::present(m_options.sofficePath) && UnoSession::runtimeLoads();
 }
 
-QString ImpressServer::expectedName() const
+Automation::Names ImpressServer::names() const
 {
-    return OfficeProcess::productName(QFileInfo(m_options.sofficePath).canonicalPath());
-}
-
-QString ImpressServer::displayName() const
-{
-    return QStringLiteral("LibreOffice Impress");
-}
-
-QString ImpressServer::processName() const
-{
-    return QStringLiteral("soffice.bin");
-}
-
-QString ImpressServer::taskManagerPath() const
-{
-    return QStringLiteral("System Monitor");
+    return impressNames(
+      OfficeProcess::productName(QFileInfo(m_options.sofficePath).canonicalPath()));
 }
 
 qint64 ImpressServer::officeProcessId() const
 {
     return OfficeProcess::pipeListener(m_pipeName);
-}
-
-bool ImpressServer::lastPresentationViewsLocked()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    return m_record->lastPresentation->viewsLocked();
-}
-
-ImpressServer::ViewContents ImpressServer::lastPresentationView()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    return m_record->lastPresentation->view();
-}
-
-QList<ImpressServer::SlideContents> ImpressServer::lastPresentationContents()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    return m_record->lastPresentation->contents();
 }
 
 QStringList ImpressServer::knownPipeNames() const
@@ -184,21 +152,6 @@ QString ImpressServer::pipeNameForStart() const
     // 64 random bits from the system's source: a name nobody can bind first.
     return freshPrefix(m_options) +
            QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
-}
-
-QSize ImpressServer::lastPresentationSlideSize()
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    const css::awt::Size size = m_record->lastPresentation->slideSize();
-    return QSize(size.Width, size.Height);
-}
-
-void ImpressServer::saveLastPresentationPicture(int page, int picture, const QString& pngPath)
-{
-    if (!m_record->lastPresentation)
-        throw Automation::Error(QStringLiteral("No presentation was added."));
-    m_record->lastPresentation->savePicture(page, picture, pngPath);
 }
 
 qint64 ImpressServer::launch()
@@ -254,7 +207,7 @@ std::shared_ptr<UnoSession> ImpressServer::connectSession(const QString& pipeNam
                          "waited for again while it runs. End %3 in %4 and try again.")
             .arg(m_silentOffice)
             .arg(m_options.callTimeoutMs / 1000)
-            .arg(processName(), taskManagerPath());
+            .arg(names().processName, names().taskManagerPath);
         throw;
     }
 }

@@ -2,8 +2,6 @@
 
 #include "powerpoint/automation.h"
 
-#include <QList>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -48,25 +46,6 @@ struct ImpressOptions
 class ImpressServer : public Automation::Server
 {
 public:
-    // One picture of a presentation as the office holds it; 1/100 mm.
-    struct PictureContents
-    {
-        QString name; // the shape's name: the picture's file name
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        bool embedded = false; // the picture is stored in the document, not linked
-    };
-    using SlideContents = QList<PictureContents>;
-    // What the presentation's view shows.
-    struct ViewContents
-    {
-        int currentPage = -1;      // index, as lastPresentationContents lists the pages
-        QStringList selected;      // the names of the selected shapes
-        QList<int> selectedSlides; // indexes of the pages selected in the slide pane
-    };
-
     explicit ImpressServer(ImpressOptions options = {});
     ~ImpressServer() override;
 
@@ -87,10 +66,8 @@ public:
     // leads to, and this program's UNO runtime loads. Starts nothing.
     bool IsInstalled() override;
 
-    QString expectedName() const override;
-    QString displayName() const override;
-    QString processName() const override;
-    QString taskManagerPath() const override;
+    // The expected name is the one the installation gives itself.
+    Automation::Names names() const override;
 
     const ImpressOptions& options() const { return m_options; }
     // The pipe this server used last: the usual name, or the fresh one it
@@ -101,18 +78,6 @@ public:
     // The start command this server ran last (the office runs as its child),
     // or 0.
     qint64 startedProcessId() const { return m_started; }
-    // The pages of the presentation that the last PresentationsAdd made, in
-    // presentation order, with their pictures in z order. For checks.
-    QList<SlideContents> lastPresentationContents();
-    // The page that presentation's view shows, and its selection. For checks.
-    ViewContents lastPresentationView();
-    // Whether the office holds that presentation's views locked. For checks.
-    bool lastPresentationViewsLocked();
-    // The size of that presentation's slides, 1/100 mm. For checks.
-    QSize lastPresentationSlideSize();
-    // Writes a picture of that presentation (page and picture by index, as
-    // lastPresentationContents lists them) to a PNG file. For checks.
-    void saveLastPresentationPicture(int page, int picture, const QString& pngPath);
 
 private:
     // The names an office of ours may listen on now: the remembered one, then

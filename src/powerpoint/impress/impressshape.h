@@ -1,6 +1,16 @@
 #pragma once
 
-#include "impressdocument.h"
+#include "powerpoint/automation.h"
+
+#include <com/sun/star/uno/Reference.h>
+
+#include <memory>
+
+namespace com::sun::star::drawing {
+class XShape;
+}
+
+class ImpressDocument;
 
 // A shape on a page of an Impress presentation.
 class ImpressShape : public Automation::Shape
@@ -8,6 +18,7 @@ class ImpressShape : public Automation::Shape
 public:
     ImpressShape(std::shared_ptr<ImpressDocument> document,
                  css::uno::Reference<css::drawing::XShape> shape);
+    ~ImpressShape() override;
 
     void Select(int replace) override;
 

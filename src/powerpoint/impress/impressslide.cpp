@@ -1,10 +1,16 @@
 #include "impressslide.h"
 
+#include "impressdocument.h"
+
+#include <com/sun/star/drawing/XDrawPage.hpp>
+
 ImpressSlide::ImpressSlide(std::shared_ptr<ImpressDocument> document,
                            css::uno::Reference<css::drawing::XDrawPage> page)
   : m_document(std::move(document)), m_page(std::move(page))
 {
 }
+
+ImpressSlide::~ImpressSlide() = default;
 
 void ImpressSlide::Select()
 {

@@ -1,6 +1,16 @@
 #pragma once
 
-#include "impressdocument.h"
+#include "powerpoint/automation.h"
+
+#include <com/sun/star/uno/Reference.h>
+
+#include <memory>
+
+namespace com::sun::star::drawing {
+class XDrawPage;
+}
+
+class ImpressDocument;
 
 // A page of an Impress presentation.
 class ImpressSlide : public Automation::Slide
@@ -8,6 +18,7 @@ class ImpressSlide : public Automation::Slide
 public:
     ImpressSlide(std::shared_ptr<ImpressDocument> document,
                  css::uno::Reference<css::drawing::XDrawPage> page);
+    ~ImpressSlide() override;
 
     void Select() override;
 

@@ -1,6 +1,6 @@
 #include "socketconnection.h"
 
-#include "unosession.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/io/IOException.hpp>
 #include <cppuhelper/implbase1.hxx>
@@ -43,6 +43,8 @@ public:
         return done;
     }
 
+    // A gone office fails the write; without MSG_NOSIGNAL its SIGPIPE would
+    // end the program.
     void SAL_CALL write(const css::uno::Sequence<sal_Int8>& bytes) override
     {
         sal_Int32 done = 0;

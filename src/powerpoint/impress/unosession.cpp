@@ -3,13 +3,13 @@
 #include "officeprocess.h"
 #include "pipesocket.h"
 #include "socketconnection.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
-#include <csignal>
 #include <map>
 
 using rtl::OUString;
@@ -22,9 +22,6 @@ namespace {
 css::uno::Reference<css::uno::XComponentContext> localContext()
 {
     static const css::uno::Reference<css::uno::XComponentContext> context = [] {
-        // A write to the pipe of an office that has died must fail, not end
-        // this process.
-        std::signal(SIGPIPE, SIG_IGN);
         rtl::Bootstrap::set(
           OUString::createFromAscii("URE_BOOTSTRAP"),
           OUString::createFromAscii("file://" VARNELLO_LO_PROGRAM_DIR "/fundamentalrc"));
@@ -35,10 +32,7 @@ css::uno::Reference<css::uno::XComponentContext> localContext()
 
 } // namespace
 
-UnoSession::UnoSession(std::chrono::milliseconds callLimit)
-  : m_callLimit(callLimit), m_watchdog([this] { timedOut(); })
-{
-}
+UnoSession::UnoSession() : m_watchdog([this] { timedOut(); }) {}
 
 UnoSession::~UnoSession()
 {
@@ -77,9 +71,9 @@ std::shared_ptr<UnoSession> UnoSession::connect(const QString& pipeName,
         byPipe[pipeName] = existing;
         return existing;
     }
-    std::shared_ptr<UnoSession> session(new UnoSession(callLimit));
+    std::shared_ptr<UnoSession> session(new UnoSession());
     try {
-        session->run([&] {
+        session->run(callLimit, [&] {
             const auto bridge =
               css::bridge::BridgeFactory::create(localContext())
                 ->createBridge(OUString(), OUString::createFromAscii("urp"), connection, nullptr);
@@ -112,8 +106,7 @@ std::shared_ptr<UnoSession> UnoSession::reuse(const std::shared_ptr<UnoSession>&
 {
     if (!existing || existing->isLost())
         return nullptr;
-    existing->m_callLimit = callLimit;
-    if (existing->answers())
+    if (existing->answers(callLimit))
         return existing;
     // The office was waited for once just now; a new connection to the
     // same silent office would wait all over again.
@@ -131,10 +124,10 @@ bool UnoSession::runtimeLoads()
     }
 }
 
-bool UnoSession::answers()
+bool UnoSession::answers(std::chrono::milliseconds limit)
 {
     try {
-        run([&] { m_context->getServiceManager(); });
+        run(limit, [&] { m_context->getServiceManager(); });
         return true;
     } catch (const Automation::Error&) {
         return false;

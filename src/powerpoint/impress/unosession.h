@@ -17,22 +17,15 @@
 #include <memory>
 #include <mutex>
 
-inline QString toQString(const rtl::OUString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
-}
-
-inline rtl::OUString toOUString(const QString& text)
-{
-    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
-}
-
 // The connection (URP bridge over a named pipe) to an office. Every call into
 // the office goes through run(): it has a time limit, after which the bridge
 // is torn down so the blocked call returns, it turns UNO exceptions into
 // Automation errors, and the window keeps painting while it waits (see
 // OfficeCaller). Once the connection is lost every later run() fails with
 // the same LostError.
+//
+// The time limit is the caller's, given with each run(): the servers that
+// share the connection may each have a limit of their own.
 //
 // A process has one connection per office, however many pipes it listens on:
 // the UNO runtime keeps one proxy per office object for the whole process, so
@@ -48,7 +41,7 @@ public:
     // listening on it belongs to another user. Throws Automation::Error
     // when the office does not answer; when a working connection to it exists
     // and stops answering now, that LostError, without waiting for a new one.
-    // `callLimit` applies from now on.
+    // `callLimit` applies to the calls that connecting makes.
     static std::shared_ptr<UnoSession> connect(const QString& pipeName,
                                                std::chrono::milliseconds callLimit);
     ~UnoSession();
@@ -67,15 +60,7 @@ public:
     // description when an object of the office (the presentation) is gone
     // while the connection still works.
     template<typename F>
-    auto run(F&& calls, const QString& closedText = {}) -> decltype(calls())
-    {
-        return runWithin(m_callLimit, std::forward<F>(calls), closedText);
-    }
-
-    // run() with a limit of its own, for a block that must not keep its
-    // caller long (the release while the program ends).
-    template<typename F>
-    auto runWithin(std::chrono::milliseconds limit, F&& calls, const QString& closedText = {})
+    auto run(std::chrono::milliseconds limit, F&& calls, const QString& closedText = {})
       -> decltype(calls())
     {
         throwIfLost();
@@ -92,7 +77,7 @@ public:
     }
 
 private:
-    explicit UnoSession(std::chrono::milliseconds callLimit);
+    UnoSession();
 
     // `existing` when it still answers; nothing when it is gone or lost.
     // Throws its LostError when it stopped answering just now.
@@ -113,14 +98,13 @@ private:
     };
 
     void throwIfLost() const;
-    bool answers();
+    bool answers(std::chrono::milliseconds limit);
     void timedOut();
     bool connectionWorks();
     [[noreturn]] void throwLost(const QString& description);
     [[noreturn]] void throwLostOrClosed(const rtl::OUString& message, const QString& closedText);
     [[noreturn]] void throwFailure(const rtl::OUString& message);
 
-    std::chrono::milliseconds m_callLimit;
     // The limit of the outermost run() under way.
     std::chrono::milliseconds m_armedLimit{ 0 };
     int m_depth = 0;

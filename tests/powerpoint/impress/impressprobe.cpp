@@ -1,22 +1,238 @@
 #include "impressprobe.h"
 
 #include "powerpoint/impress/impressserver.h"
+#include "powerpoint/impress/unohelpers.h"
+#include "powerpoint/impress/unosession.h"
+
+#include <com/sun/star/awt/Point.hpp>
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XDrawView.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/drawing/framework/ResourceId.hpp>
+#include <com/sun/star/drawing/framework/XConfigurationController.hpp>
+#include <com/sun/star/drawing/framework/XControllerManager.hpp>
+#include <com/sun/star/drawing/framework/XResource.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XFrames.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/graphic/XGraphicProvider.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <QUrl>
+
+#include <algorithm>
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using css::uno::UNO_SET_THROW;
+using rtl::OUString;
+
+namespace {
+
+using Context = Reference<css::uno::XComponentContext>;
+using Model = Reference<css::frame::XModel>;
+
+// The presentation the office made last. The desktop lists its windows in
+// the order they were made, and every presentation a run adds gets a window
+// of its own.
+Model newestPresentation(const Context& context)
+{
+    const Reference<css::frame::XFrames> frames(css::frame::Desktop::create(context)->getFrames(),
+                                                UNO_SET_THROW);
+    for (sal_Int32 i = frames->getCount() - 1; i >= 0; --i) {
+        const Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
+        const Reference<css::frame::XController> controller =
+          frame.is() ? frame->getController() : nullptr;
+        const Reference<css::lang::XServiceInfo> model(
+          controller.is() ? controller->getModel() : nullptr, UNO_QUERY);
+        if (model.is() &&
+            model->supportsService(ascii("com.sun.star.presentation.PresentationDocument")))
+            return Model(model, UNO_QUERY_THROW);
+    }
+    throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
+}
+
+// Runs `reads` on the newest presentation of the office on the server's pipe,
+// within the server's call limit.
+template<typename F>
+auto inspect(const ImpressServer& server, F&& reads) -> decltype(reads(Context(), Model()))
+{
+    const std::chrono::milliseconds limit(server.options().callTimeoutMs);
+    const std::shared_ptr<UnoSession> session = UnoSession::connect(server.pipeName(), limit);
+    if (!session)
+        throw Automation::Error(
+          QStringLiteral("No LibreOffice listens on the pipe %1.").arg(server.pipeName()));
+    return session->run(limit, [&] {
+        const Context context = session->context();
+        return reads(context, newestPresentation(context));
+    });
+}
+
+Reference<css::drawing::XDrawPages> pagesOf(const Model& model)
+{
+    return Reference<css::drawing::XDrawPages>(
+      Reference<css::drawing::XDrawPagesSupplier>(model, UNO_QUERY_THROW)->getDrawPages(),
+      UNO_SET_THROW);
+}
+
+bool isPicture(const Reference<css::uno::XInterface>& shape)
+{
+    return Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
+      ->supportsService(ascii(graphicObjectShape));
+}
+
+QString nameOf(const Reference<css::uno::XInterface>& shape)
+{
+    OUString name;
+    Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)->getPropertyValue(ascii("Name")) >>=
+      name;
+    return toQString(name);
+}
+
+int pageIndex(const Reference<css::uno::XInterface>& page)
+{
+    sal_Int16 number = 0;
+    Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW)
+      ->getPropertyValue(ascii("Number")) >>= number;
+    return number - 1;
+}
+
+} // namespace
 
 QList<SlideRecord> ImpressProbe::slides()
 {
-    QList<SlideRecord> slides;
-    const QList<ImpressServer::SlideContents> pages = m_server.lastPresentationContents();
-    for (const ImpressServer::SlideContents& page : pages) {
-        SlideRecord slide;
-        for (const ImpressServer::PictureContents& shape : page)
-            slide.pictures.append(
-              { shape.name, shape.left, shape.top, shape.width, shape.height, shape.embedded });
-        slides.append(slide);
-    }
-    return slides;
+    return inspect(m_server, [](const Context&, const Model& model) {
+        QList<SlideRecord> slides;
+        const Reference<css::drawing::XDrawPages> pages = pagesOf(model);
+        for (sal_Int32 p = 0; p < pages->getCount(); ++p) {
+            const Reference<css::drawing::XShapes> page(pages->getByIndex(p), UNO_QUERY_THROW);
+            SlideRecord slide;
+            for (sal_Int32 s = 0; s < page->getCount(); ++s) {
+                const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
+                if (!isPicture(shape))
+                    continue;
+                PictureRecord picture;
+                picture.fileName = nameOf(shape);
+                const css::awt::Point position = shape->getPosition();
+                const css::awt::Size size = shape->getSize();
+                picture.left = position.X;
+                picture.top = position.Y;
+                picture.width = size.Width;
+                picture.height = size.Height;
+                Reference<css::beans::XPropertySet> graphic;
+                Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+                  ->getPropertyValue(ascii("Graphic")) >>= graphic;
+                bool linked = true;
+                if (graphic.is())
+                    graphic->getPropertyValue(ascii("Linked")) >>= linked;
+                picture.embedded = !linked;
+                slide.pictures.append(picture);
+            }
+            slides.append(slide);
+        }
+        return slides;
+    });
 }
 
 QSize ImpressProbe::slideSize()
 {
-    return m_server.lastPresentationSlideSize();
+    return inspect(m_server, [](const Context&, const Model& model) {
+        // Every page of a presentation has the presentation's slide size.
+        const Reference<css::beans::XPropertySet> page(pagesOf(model)->getByIndex(0),
+                                                       UNO_QUERY_THROW);
+        sal_Int32 width = 0;
+        sal_Int32 height = 0;
+        page->getPropertyValue(ascii("Width")) >>= width;
+        page->getPropertyValue(ascii("Height")) >>= height;
+        return QSize(width, height);
+    });
+}
+
+ViewRecord ImpressProbe::view()
+{
+    return inspect(m_server, [](const Context& context, const Model& model) {
+        ViewRecord view;
+        const Reference<css::frame::XController> controller(model->getCurrentController(),
+                                                            UNO_SET_THROW);
+        const Reference<css::drawing::XDrawPage> current =
+          Reference<css::drawing::XDrawView>(controller, UNO_QUERY_THROW)->getCurrentPage();
+        if (current.is())
+            view.currentPage = pageIndex(current);
+        const Any selection =
+          Reference<css::view::XSelectionSupplier>(controller, UNO_QUERY_THROW)->getSelection();
+        const Reference<css::drawing::XShapes> shapes(selection, UNO_QUERY);
+        const Reference<css::drawing::XShape> shape(selection, UNO_QUERY);
+        if (shapes.is()) {
+            for (sal_Int32 i = 0; i < shapes->getCount(); ++i)
+                view.selected.append(
+                  nameOf(Reference<css::uno::XInterface>(shapes->getByIndex(i), UNO_QUERY)));
+        } else if (shape.is()) {
+            view.selected.append(nameOf(shape));
+        }
+        // The slide pane answers with the pages selected in it.
+        const Reference<css::drawing::framework::XConfigurationController> configuration(
+          Reference<css::drawing::framework::XControllerManager>(controller, UNO_QUERY_THROW)
+            ->getConfigurationController(),
+          UNO_SET_THROW);
+        const Reference<css::view::XSelectionSupplier> slidePane(
+          configuration->getResource(css::drawing::framework::ResourceId::createWithAnchorURL(
+            context,
+            ascii("private:resource/view/SlideSorter"),
+            ascii("private:resource/pane/LeftImpressPane"))),
+          UNO_QUERY);
+        Sequence<Reference<css::uno::XInterface>> slides;
+        if (slidePane.is())
+            slidePane->getSelection() >>= slides;
+        for (const Reference<css::uno::XInterface>& slide : std::as_const(slides))
+            view.selectedSlides.append(pageIndex(slide));
+        std::sort(view.selectedSlides.begin(), view.selectedSlides.end());
+        return view;
+    });
+}
+
+bool ImpressProbe::viewsLocked()
+{
+    return inspect(m_server, [](const Context&, const Model& model) {
+        return bool(model->hasControllersLocked());
+    });
+}
+
+void ImpressProbe::savePicture(int page, int picture, const QString& pngPath)
+{
+    inspect(m_server, [&](const Context& context, const Model& model) {
+        const Reference<css::drawing::XShapes> shapes(pagesOf(model)->getByIndex(page),
+                                                      UNO_QUERY_THROW);
+        int seen = 0;
+        for (sal_Int32 s = 0; s < shapes->getCount(); ++s) {
+            const Reference<css::uno::XInterface> shape(shapes->getByIndex(s), UNO_QUERY_THROW);
+            if (!isPicture(shape) || seen++ != picture)
+                continue;
+            Reference<css::graphic::XGraphic> graphic;
+            Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+              ->getPropertyValue(ascii("Graphic")) >>= graphic;
+            css::beans::PropertyValue target[2];
+            target[0].Name = ascii("URL");
+            target[0].Value <<= toOUString(QUrl::fromLocalFile(pngPath).toString());
+            target[1].Name = ascii("MimeType");
+            target[1].Value <<= ascii("image/png");
+            css::graphic::GraphicProvider::create(context)->storeGraphic(
+              graphic, Sequence<css::beans::PropertyValue>(target, 2));
+            return;
+        }
+        throw Automation::Error(QStringLiteral("No such picture."));
+    });
 }

@@ -1,3 +1,4 @@
+#include "impressprobe.h"
 #include "officecleanup.h"
 #include "officefixture.h"
 #include "testpictures.h"
@@ -93,8 +94,9 @@ void TestForm1Closing::closingMidRun()
         return;
     }
     // Four pictures went in before the close; the views follow again.
-    QCOMPARE(server.lastPresentationContents().size(), 4);
-    QVERIFY(!server.lastPresentationViewsLocked());
+    ImpressProbe presentation(server);
+    QCOMPARE(presentation.slides().size(), 4);
+    QVERIFY(!presentation.viewsLocked());
 }
 
 int main(int argc, char** argv)

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void killedOffice();
     void frozenOffice();
     void stoppedOfficeIsWaitedForOnce();
+    void callLimitIsEachServersOwn_data();
+    void callLimitIsEachServersOwn();
 
 private:
     // A new presentation with one selected slide, ready for pictures.
@@ -193,8 +195,51 @@ void TestImpressFaults::stoppedOfficeIsWaitedForOnce()
     QCOMPARE(afterwards, QStringLiteral("LibreOffice is not running."));
 }
 
+void TestImpressFaults::callLimitIsEachServersOwn_data()
+{
+    QTest::addColumn<bool>("inPresentation");
+
+    QTest::newRow("application call waits its own server's limit") << false;
+    QTest::newRow("presentation call waits its own server's limit") << true;
+}
+
+// Servers on the same office share its one connection, not their limits: one
+// that connects later with a longer limit leaves the first one's calls alone.
+void TestImpressFaults::callLimitIsEachServersOwn()
+{
+    QFETCH(bool, inPresentation);
+
+    ImpressServer server(m_office->options());
+    std::unique_ptr<Automation::Slide> slide;
+    const std::unique_ptr<Automation::Application> application = startRun(server, slide);
+    ImpressOptions patient = m_office->options();
+    patient.callTimeoutMs = 20000;
+    ImpressServer other(patient);
+    const std::unique_ptr<Automation::Application> otherApplication = other.Create();
+    QCOMPARE(other.startedProcessId(), qint64(0)); // the same office
+    QCOMPARE(otherApplication->Name(), application->Name());
+
+    QVERIFY(OfficeCleanup::stopProcess(m_office->officePid()));
+    QString lost;
+    try {
+        if (inPresentation)
+            insert(*application);
+        else
+            application->Name();
+    } catch (const Automation::LostError& e) {
+        lost = e.description();
+    }
+    QCOMPARE(lost,
+             QStringLiteral("LibreOffice did not answer within 5 seconds; the connection to it "
+                            "was given up."));
+}
+
 int main(int argc, char** argv)
 {
+    // Writing to a killed office must fail, not end this program: SIGPIPE
+    // keeps its default action, which ends the process, even when the runner
+    // ignores it.
+    std::signal(SIGPIPE, SIG_DFL);
     QGuiApplication app(argc, argv);
     TestImpressFaults test;
     return QTest::qExec(&test, argc, argv);

@@ -104,7 +104,7 @@ void TestImpressServer::createUsesTheOfficeOnThePipe()
         const std::unique_ptr<Automation::Application> application = server.Create();
         QCOMPARE(server.startedProcessId(), 0); // nothing new started
         QCOMPARE(application->Name(), QStringLiteral("LibreOffice"));
-        QCOMPARE(server.expectedName(), application->Name());
+        QCOMPARE(server.names().expectedName, application->Name());
     }
     // Released unused, but not started by this Create: the office stays.
     QCOMPARE(server.officeProcessId(), m_office.officePid());
@@ -148,7 +148,7 @@ void TestImpressServer::attach()
         QVERIFY(!e.description().isEmpty());
         return;
     }
-    QCOMPARE(application->Name(), server.expectedName());
+    QCOMPARE(application->Name(), server.names().expectedName);
     try {
         application->PresentationsAdd();
         QVERIFY(controllable);
@@ -455,7 +455,7 @@ void TestImpressServer::cameraOrientation()
 
     // And the office holds it upright: every quarter in its place.
     const QString png = m_office.filePath(QStringLiteral("held.png"));
-    server.saveLastPresentationPicture(0, 0, png);
+    ImpressProbe(server).savePicture(0, 0, png);
     const QImage held(png);
     QFile::remove(png);
     QCOMPARE(held.size(), shown);
@@ -516,18 +516,19 @@ void TestImpressServer::viewShowsTheLastChoice()
               ->Select(replace ? Automation::msoTrue : Automation::msoFalse);
         }
     }
-    const ImpressServer::ViewContents view = server.lastPresentationView();
+    ImpressProbe presentation(server);
+    const ViewRecord view = presentation.view();
     QCOMPARE(view.currentPage, 0);
     QCOMPARE(view.selected, selected);
     // The slide pane selects the current slide alone, not every slide made.
     QCOMPARE(view.selectedSlides, QList<int>{ 0 });
-    const QList<ImpressServer::SlideContents> slides = server.lastPresentationContents();
+    const QList<SlideRecord> slides = presentation.slides();
     QCOMPARE(slides.size(), slideEach ? pictures : 1);
     for (int number = 1; number <= pictures; ++number) {
-        const ImpressServer::SlideContents& slide = slides.at(slideEach ? pictures - number : 0);
+        const QList<PictureRecord>& shapes = slides.at(slideEach ? pictures - number : 0).pictures;
         const int z = slideEach ? 0 : number - 1;
-        QVERIFY(slide.size() > z);
-        QCOMPARE(slide.at(z).name, QFileInfo(picture(number)).fileName());
+        QVERIFY(shapes.size() > z);
+        QCOMPARE(shapes.at(z).fileName, QFileInfo(picture(number)).fileName());
     }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <rtl/ustring.hxx>
+
+#include <QString>
+
+#include <cmath>
+
+// Texts, units and names as the backend hands them to the office and takes
+// them back.
+
+inline rtl::OUString ascii(const char* text)
+{
+    return rtl::OUString::createFromAscii(text);
+}
+
+inline QString toQString(const rtl::OUString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
+}
+
+inline rtl::OUString toOUString(const QString& text)
+{
+    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
+}
+
+// The office measures in 1/100 mm, the automation interface in points.
+inline constexpr double hundredthMmPerInch = 2540.0;
+inline constexpr double pointsPerInch = 72.0;
+
+// Points to 1/100 mm; negative stays "own size".
+inline int toHundredthMm(float points)
+{
+    return points < 0 ? -1
+                      : static_cast<int>(std::lround(points * hundredthMmPerInch / pointsPerInch));
+}
+
+inline float toPoints(int hundredthMm)
+{
+    return float(hundredthMm * pointsPerInch / hundredthMmPerInch);
+}
+
+// The service of a picture on a page.
+inline constexpr char graphicObjectShape[] = "com.sun.star.drawing.GraphicObjectShape";
