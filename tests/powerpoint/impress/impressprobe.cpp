@@ -66,22 +66,6 @@ Model newestPresentation(const Context& context)
     throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
 }
 
-// Runs `reads` on the newest presentation of the office on the server's pipe,
-// within the server's call limit.
-template<typename F>
-auto inspect(const ImpressServer& server, F&& reads) -> decltype(reads(Context(), Model()))
-{
-    const std::chrono::milliseconds limit(server.options().callTimeoutMs);
-    const std::shared_ptr<UnoSession> session = UnoSession::connect(server.pipeName(), limit);
-    if (!session)
-        throw Automation::Error(
-          QStringLiteral("No LibreOffice listens on the pipe %1.").arg(server.pipeName()));
-    return session->run(limit, [&] {
-        const Context context = session->context();
-        return reads(context, newestPresentation(context));
-    });
-}
-
 Reference<css::drawing::XDrawPages> pagesOf(const Model& model)
 {
     return Reference<css::drawing::XDrawPages>(
@@ -113,9 +97,40 @@ int pageIndex(const Reference<css::uno::XInterface>& page)
 
 } // namespace
 
+struct ImpressProbe::Presentation
+{
+    std::chrono::milliseconds limit;
+    std::shared_ptr<UnoSession> session;
+    Model model;
+};
+
+ImpressProbe::ImpressProbe(const ImpressServer& server) : m_server(server) {}
+
+ImpressProbe::~ImpressProbe() = default;
+
+template<typename F>
+auto ImpressProbe::inspect(F&& reads)
+{
+    if (!m_presentation) {
+        auto found = std::make_unique<Presentation>();
+        found->limit = std::chrono::milliseconds(m_server.options().callTimeoutMs);
+        found->session = UnoSession::connect(m_server.pipeName(), found->limit);
+        if (!found->session)
+            throw Automation::Error(
+              QStringLiteral("No LibreOffice listens on the pipe %1.").arg(m_server.pipeName()));
+        found->model = found->session->run(
+          found->limit, [&] { return newestPresentation(found->session->context()); });
+        m_presentation = std::move(found);
+    }
+    const Presentation& presentation = *m_presentation;
+    return presentation.session->run(presentation.limit, [&] {
+        return reads(presentation.session->context(), presentation.model);
+    });
+}
+
 QList<SlideRecord> ImpressProbe::slides()
 {
-    return inspect(m_server, [](const Context&, const Model& model) {
+    return inspect([](const Context&, const Model& model) {
         QList<SlideRecord> slides;
         const Reference<css::drawing::XDrawPages> pages = pagesOf(model);
         for (sal_Int32 p = 0; p < pages->getCount(); ++p) {
@@ -150,7 +165,7 @@ QList<SlideRecord> ImpressProbe::slides()
 
 QSize ImpressProbe::slideSize()
 {
-    return inspect(m_server, [](const Context&, const Model& model) {
+    return inspect([](const Context&, const Model& model) {
         // Every page of a presentation has the presentation's slide size.
         const Reference<css::beans::XPropertySet> page(pagesOf(model)->getByIndex(0),
                                                        UNO_QUERY_THROW);
@@ -164,7 +179,7 @@ QSize ImpressProbe::slideSize()
 
 ViewRecord ImpressProbe::view()
 {
-    return inspect(m_server, [](const Context& context, const Model& model) {
+    return inspect([](const Context& context, const Model& model) {
         ViewRecord view;
         const Reference<css::frame::XController> controller(model->getCurrentController(),
                                                             UNO_SET_THROW);
@@ -206,14 +221,13 @@ ViewRecord ImpressProbe::view()
 
 bool ImpressProbe::viewsLocked()
 {
-    return inspect(m_server, [](const Context&, const Model& model) {
-        return bool(model->hasControllersLocked());
-    });
+    return inspect(
+      [](const Context&, const Model& model) { return bool(model->hasControllersLocked()); });
 }
 
 void ImpressProbe::savePicture(int page, int picture, const QString& pngPath)
 {
-    inspect(m_server, [&](const Context& context, const Model& model) {
+    inspect([&](const Context& context, const Model& model) {
         const Reference<css::drawing::XShapes> shapes(pagesOf(model)->getByIndex(page),
                                                       UNO_QUERY_THROW);
         int seen = 0;
@@ -233,6 +247,7 @@ void ImpressProbe::savePicture(int page, int picture, const QString& pngPath)
               graphic, Sequence<css::beans::PropertyValue>(target, 2));
             return;
         }
-        throw Automation::Error(QStringLiteral("No such picture."));
+        throw Automation::Error(
+          QStringLiteral("No picture %1 on page %2: it has %3.").arg(picture).arg(page).arg(seen));
     });
 }

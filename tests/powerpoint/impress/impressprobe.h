@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class ImpressServer;
 
 // What the view of a presentation shows.
@@ -18,14 +20,16 @@ struct ViewRecord
 };
 
 // Reads back, through the office, the presentation the server's last run
-// made: the newest presentation of the office on the server's pipe. It asks
+// made: the newest presentation of the office on the server's pipe when the
+// probe first reads, which every later read of the probe reads again. It asks
 // the office itself, from outside the backend, over the process's one
 // connection to that office (the backend's, while a run holds it). Office
 // failures throw Automation::Error.
 class ImpressProbe : public PresentationProbe
 {
 public:
-    explicit ImpressProbe(const ImpressServer& server) : m_server(server) {}
+    explicit ImpressProbe(const ImpressServer& server);
+    ~ImpressProbe() override;
 
     // The pages in presentation order, with their pictures in z order.
     QList<SlideRecord> slides() override;
@@ -39,5 +43,13 @@ public:
     void savePicture(int page, int picture, const QString& pngPath);
 
 private:
+    // The connection and the presentation found by the first read.
+    struct Presentation;
+
+    // Runs `reads` on the presentation within the server's call limit.
+    template<typename F>
+    auto inspect(F&& reads);
+
     const ImpressServer& m_server;
+    std::unique_ptr<Presentation> m_presentation;
 };

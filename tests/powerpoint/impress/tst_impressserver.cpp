@@ -439,7 +439,8 @@ void TestImpressServer::cameraOrientation()
     std::remove(nativePath.constData());
 
     // The shape has the size of the picture as shown, at the file's 96 dpi.
-    const QList<SlideRecord> slides = ImpressProbe(server).slides();
+    ImpressProbe presentation(server);
+    const QList<SlideRecord> slides = presentation.slides();
     QCOMPARE(slides.size(), 1);
     QCOMPARE(slides.first().pictures.size(), 1);
     const PictureRecord& picture = slides.first().pictures.first();
@@ -455,7 +456,7 @@ void TestImpressServer::cameraOrientation()
 
     // And the office holds it upright: every quarter in its place.
     const QString png = m_office.filePath(QStringLiteral("held.png"));
-    ImpressProbe(server).savePicture(0, 0, png);
+    presentation.savePicture(0, 0, png);
     const QImage held(png);
     QFile::remove(png);
     QCOMPARE(held.size(), shown);
