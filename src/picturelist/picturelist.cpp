@@ -97,6 +97,32 @@ void PictureList::ClearSelection()
     setSelectedRow(-1);
 }
 
+void PictureList::Arrange(const QList<int>& positions)
+{
+    Q_ASSERT(positions.size() == Count());
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(m_entries.size());
+    std::vector<Entry> arranged;
+    arranged.reserve(m_entries.size());
+    for (qsizetype k = 0; k < positions.size(); ++k) {
+        const int row = positions[k] - 1;
+        newRowOf[size_t(row)] = int(k);
+        arranged.push_back(std::move(m_entries[size_t(row)]));
+    }
+    m_entries = std::move(arranged);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(this->index(newRowOf[size_t(index.row())]));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (m_selectedRow >= 0) {
+        m_selectedRow = newRowOf[size_t(m_selectedRow)];
+        Q_EMIT selectionChanged(SelectedIndex());
+    }
+}
+
 PictureList::EntryId PictureList::IdAt(int position) const
 {
     if (position < 1 || position > Count())

@@ -6,8 +6,8 @@
 
 // The program's document: the ordered picture paths, addressed by 1-based
 // position, with at most one selected entry. Duplicates are allowed; the list
-// never sorts itself and is never saved. Every change goes through here; the
-// view only shows it.
+// never sorts itself (the sorting commands arrange it) and is never saved. Every change goes
+// through here; the view only shows it.
 class PictureList : public QAbstractListModel
 {
     Q_OBJECT
@@ -32,6 +32,10 @@ public:
     void SelectAt(int position);
     // Clears the selection (the view's own choice, e.g. after removals).
     void ClearSelection();
+    // Puts every entry into a new order in one change: positions[k - 1] is the
+    // current position of the entry that goes to position k, each position
+    // once. Entries stay the same entries, so the selected one stays selected.
+    void Arrange(const QList<int>& positions);
 
     EntryId IdAt(int position) const;
     // The entry's position, or 0 when it has left the list.

@@ -81,6 +81,33 @@ private Q_SLOTS:
         QCOMPARE(list.IdAt(99), PictureList::EntryId(0));
     }
 
+    // A new order for every entry is one layout change; entries keep their
+    // identity, the selection and the view's indexes follow them.
+    void arrangeMovesEveryEntryAtOnce()
+    {
+        PictureList list;
+        QAbstractItemModelTester tester(&list,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(
+          list,
+          { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") });
+        list.SelectAt(2);
+        const PictureList::EntryId idOfA = list.IdAt(1);
+        const QPersistentModelIndex rowOfC = list.index(2);
+        QSignalSpy layoutChanged(&list, &PictureList::layoutChanged);
+        QSignalSpy moved(&list, &PictureList::rowsMoved);
+        QSignalSpy reset(&list, &PictureList::modelReset);
+
+        list.Arrange({ 4, 1, 2, 3 });
+
+        QCOMPARE(list.texts().join(u','), QStringLiteral("D,A,B,C"));
+        QCOMPARE(layoutChanged.count(), 1);
+        QCOMPARE(moved.count() + reset.count(), 0);
+        QCOMPARE(list.SelectedIndex(), 3);
+        QCOMPARE(list.PositionOf(idOfA), 2);
+        QCOMPARE(rowOfC.row(), 3);
+    }
+
     void listContains_data()
     {
         QTest::addColumn<QStringList>("entries");
