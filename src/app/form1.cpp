@@ -16,6 +16,7 @@
 #include "app/cursorfile.h"
 #include "app/edgelayout.h"
 #include "app/form1hosts.h"
+#include "app/listmenu.h"
 #include "app/listreorderview.h"
 #include "app/picturelistview.h"
 #include "app/programicon.h"
@@ -93,6 +94,7 @@ void Form1::buildControls()
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar->setGeometry(twipsRect(120, 5760, 7800, 405));
     m_progressBar->setText(progressIdleText());
+    buildListMenu();
     buildLayout();
 
     // Tab order: list, options, move buttons, progress bar, then the commands.
@@ -142,6 +144,12 @@ void Form1::buildListView()
         ListView1_MouseMove(event->position().toPoint());
     });
     connect(m_listView, &PictureListView::mouseUp, this, &Form1::ListView1_MouseUp);
+}
+
+void Form1::buildListMenu()
+{
+    m_listMenu =
+      std::make_unique<ListMenu>(*this, *m_list, *m_listView, *m_progressBar, settings());
 }
 
 void Form1::buildLayout()

@@ -15,6 +15,7 @@ class FileSystem;
 class Form1FolderImportHost;
 class Form1InsertionHost;
 class InsertionEngine;
+class ListMenu;
 class ListReorderView;
 class PictureList;
 class PictureListView;
@@ -113,6 +114,7 @@ protected:
 private:
     void buildControls();
     void buildListView();
+    void buildListMenu();
     void buildLayout();
     void buildOptions();
     void buildButtons();
@@ -144,6 +146,7 @@ private:
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;
     std::unique_ptr<Reorder> m_reorder;
+    std::unique_ptr<ListMenu> m_listMenu;
     std::unique_ptr<EdgeLayout> m_layout;
     std::unique_ptr<Form1InsertionHost> m_insertionHost;
     std::unique_ptr<InsertionEngine> m_engine;
