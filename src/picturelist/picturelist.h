@@ -37,6 +37,10 @@ public:
     // once. Entries stay the same entries, so the selected one stays selected.
     void Arrange(const QList<int>& positions);
 
+    // Grows with every change of the texts, their order or their number:
+    // equal counts mean the very same list.
+    quint64 ChangeCount() const { return m_changes; }
+
     EntryId IdAt(int position) const;
     // The entry's position, or 0 when it has left the list.
     int PositionOf(EntryId id) const;
@@ -66,6 +70,7 @@ private:
 
     std::vector<Entry> m_entries;
     EntryId m_nextId = 1;
+    quint64 m_changes = 0;
     int m_selectedRow = -1; // 0-based, -1 for none
     QString m_headerText;
 };

@@ -108,6 +108,46 @@ private Q_SLOTS:
         QCOMPARE(rowOfC.row(), 3);
     }
 
+    void everyChangeCounts_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : { "AppendPath",
+                                    "AppendPaths",
+                                    "InsertText",
+                                    "RemoveAt",
+                                    "Clear",
+                                    "SetTextAt",
+                                    "Arrange" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    // A sort that reads off the window's thread knows from the count whether
+    // the list is still the one it read.
+    void everyChangeCounts()
+    {
+        QFETCH(QString, change);
+        PictureList list;
+        fill(list, { QStringLiteral("A"), QStringLiteral("B") });
+        const quint64 before = list.ChangeCount();
+        list.SelectAt(1); // not a change of the entries
+        QCOMPARE(list.ChangeCount(), before);
+        if (change == u"AppendPath")
+            list.AppendPath(QStringLiteral("C"));
+        else if (change == u"AppendPaths")
+            list.AppendPaths({ QStringLiteral("C") });
+        else if (change == u"InsertText")
+            list.InsertText(1, QStringLiteral("C"));
+        else if (change == u"RemoveAt")
+            list.RemoveAt(1);
+        else if (change == u"Clear")
+            list.Clear();
+        else if (change == u"SetTextAt")
+            list.SetTextAt(1, QStringLiteral("C"));
+        else
+            list.Arrange({ 2, 1 });
+        QVERIFY(list.ChangeCount() > before);
+    }
+
     void listContains_data()
     {
         QTest::addColumn<QStringList>("entries");
