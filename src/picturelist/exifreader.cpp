@@ -1,6 +1,7 @@
 #include "exifreader.h"
 
 #include <QIODevice>
+#include <tuple>
 
 namespace {
 
@@ -151,10 +152,10 @@ int digits(const QByteArray& text, int at, int count)
 }
 
 // "YYYY:MM:DD HH:MM:SS"; cameras without a clock write blanks or zeros.
-QDateTime cameraTime(const QByteArray& text, const QByteArray& subSeconds)
+std::pair<QDate, QTime> cameraTime(const QByteArray& text, const QByteArray& subSeconds)
 {
     if (text.size() < 19)
-        return QDateTime();
+        return {};
     const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
     int milliseconds = 0;
     for (int i = 0; i < 3; ++i) {
@@ -163,8 +164,8 @@ QDateTime cameraTime(const QByteArray& text, const QByteArray& subSeconds)
     }
     const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), milliseconds);
     if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time, Qt::LocalTime);
+        return {};
+    return { date, time };
 }
 
 } // namespace
@@ -194,7 +195,7 @@ std::optional<ExifData> ParseExifTiff(const QByteArray& bytes)
         else if (entry.tag == SubSecTimeOriginal)
             subSeconds = asciiValue(tiff, entry);
     }
-    data.dateTaken = cameraTime(taken, subSeconds);
+    std::tie(data.dateTaken, data.timeTaken) = cameraTime(taken, subSeconds);
 
     quint32 thumbnailAt = 0;
     quint32 thumbnailSize = 0;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <optional>
 
 class QIODevice;
@@ -12,9 +13,10 @@ struct ExifData
     // The Orientation tag: 1 upright, 2 to 8 how viewers turn and mirror the
     // stored pixels; 1 when the tag is missing or out of range.
     int orientation = 1;
-    // DateTimeOriginal (with SubSecTimeOriginal) as the camera's local time;
-    // invalid when missing or blank.
-    QDateTime dateTaken;
+    // DateTimeOriginal (with SubSecTimeOriginal): the camera's clock, a local
+    // time without a zone; both invalid when missing or blank.
+    QDate dateTaken;
+    QTime timeTaken;
     // The embedded thumbnail, a JPEG file of its own; empty when there is none.
     QByteArray thumbnail;
 };

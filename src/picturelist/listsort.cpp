@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QThread>
+#include <QTimeZone>
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -16,6 +18,9 @@
 namespace {
 
 constexpr int ProgressIntervalMs = 100;
+// Reading dates is mostly waiting for the file system; a few threads at once
+// keep it busy.
+constexpr int MaxReadingThreads = 4;
 
 QString nameProgressText()
 {
@@ -36,11 +41,39 @@ struct ListSort::Job
 {
     bool byDate = false;
     QStringList texts;
+    quint64 changeCount = 0; // the list's when the texts were taken
     std::atomic<int> read{ 0 };
     std::atomic<bool> cancelled{ false };
-    // Each text's place in the new order. Equal texts share the place of the
-    // first, so duplicates keep their order among themselves.
-    QHash<QString, int> rank;
+    // The new order of the texts as Arrange takes it: 1-based positions.
+    QList<int> positions;
+
+    // Reads every file's date on a few threads at once: most of the time
+    // goes into opening files, which a single thread does one at a time.
+    std::vector<std::optional<qint64>> readDates()
+    {
+        const int count = int(texts.size());
+        std::vector<std::optional<qint64>> taken(static_cast<size_t>(count));
+        const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxReadingThreads);
+        auto readEvery = [&](int first) {
+            // A zone of its own on each thread: its conversions cache.
+            const QTimeZone zone = QTimeZone::systemTimeZone();
+            for (int i = first; i < count; i += threads) {
+                if (cancelled.load(std::memory_order_relaxed))
+                    return;
+                taken[size_t(i)] = ReadDateTaken(texts.at(i), zone);
+                read.fetch_add(1, std::memory_order_relaxed);
+            }
+        };
+        std::vector<std::unique_ptr<QThread>> helpers;
+        for (int first = 1; first < threads; ++first) {
+            helpers.emplace_back(QThread::create(readEvery, first));
+            helpers.back()->start();
+        }
+        readEvery(0);
+        for (const std::unique_ptr<QThread>& helper : helpers)
+            helper->wait();
+        return taken;
+    }
 
     // Runs on the reading thread.
     void run()
@@ -51,15 +84,9 @@ struct ListSort::Job
             std::vector<int> nameRank(size_t(texts.size()));
             for (size_t i = 0; i < order.size(); ++i)
                 nameRank[size_t(order[i])] = int(i);
-            std::vector<std::optional<qint64>> taken(size_t(texts.size()));
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                if (cancelled.load(std::memory_order_relaxed))
-                    return;
-                const QDateTime date = ReadDateTaken(texts[i]);
-                if (date.isValid())
-                    taken[size_t(i)] = date.toMSecsSinceEpoch();
-                read.store(int(i) + 1, std::memory_order_relaxed);
-            }
+            const std::vector<std::optional<qint64>> taken = readDates();
+            if (cancelled.load(std::memory_order_relaxed))
+                return;
             // A missing date sorts after every date.
             std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
                 const std::optional<qint64>& x = taken[size_t(a)];
@@ -71,10 +98,31 @@ struct ListSort::Job
                 return nameRank[size_t(a)] < nameRank[size_t(b)];
             });
         }
-        rank.reserve(texts.size());
-        // Backwards, so that the first of equal texts has the last word.
-        for (size_t i = order.size(); i-- > 0;)
-            rank[texts[order[i]]] = int(i);
+        positions.reserve(qsizetype(order.size()));
+        for (const qsizetype index : order)
+            positions.append(int(index) + 1);
+    }
+
+    // The new order for the list as it is now, changed since the texts were
+    // taken: an entry takes the place of its text (an entry dragged to
+    // another text goes where that text belongs) and entries added meanwhile
+    // go last, in the order they have. Equal texts share the place of the
+    // first, so duplicates keep their order among themselves.
+    QList<int> positionsFor(const QStringList& now) const
+    {
+        QHash<QString, int> place;
+        place.reserve(texts.size());
+        for (qsizetype k = positions.size(); k-- > 0;)
+            place.insert(texts[positions[k] - 1], int(k));
+        std::vector<int> placeOf(size_t(now.size()));
+        for (qsizetype i = 0; i < now.size(); ++i)
+            placeOf[size_t(i)] = place.value(now[i], INT_MAX);
+        QList<int> result(now.size());
+        std::iota(result.begin(), result.end(), 1);
+        std::stable_sort(result.begin(), result.end(), [&](int a, int b) {
+            return placeOf[size_t(a - 1)] < placeOf[size_t(b - 1)];
+        });
+        return result;
     }
 };
 
@@ -125,6 +173,7 @@ void ListSort::start(bool byDate)
     m_job = std::make_shared<Job>();
     m_job->byDate = byDate;
     m_job->texts = m_list.texts();
+    m_job->changeCount = m_list.ChangeCount();
     m_host.setPointer(BusyPointer);
     showProgress();
     m_progressTimer.start();
@@ -157,19 +206,10 @@ void ListSort::finish()
     m_progressTimer.stop();
     const std::shared_ptr<Job> job = std::move(m_job);
 
-    // The list may have changed while the sort read: entries dragged to other
-    // texts take the place of their new text, and entries added meanwhile go
-    // last, in the order they have.
-    const QStringList texts = m_list.texts();
-    std::vector<int> place(size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        place[size_t(i)] = job->rank.value(texts[i], INT_MAX);
-    QList<int> positions(texts.size());
-    std::iota(positions.begin(), positions.end(), 1);
-    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        return place[size_t(a - 1)] < place[size_t(b - 1)];
-    });
-    m_list.Arrange(positions);
+    if (m_list.ChangeCount() == job->changeCount)
+        m_list.Arrange(job->positions);
+    else
+        m_list.Arrange(job->positionsFor(m_list.texts()));
 
     m_host.setPointer(DefaultPointer);
     m_host.endProgress();

@@ -39,7 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("found");
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<QString>("dateTaken"); // ISO, local; empty for none
+        QTest::addColumn<QString>("dateTaken"); // ISO; empty for none
         QTest::addColumn<QSize>("thumbnailSize");
 
         CameraFields camera;
@@ -107,10 +107,11 @@ private Q_SLOTS:
         if (!exif)
             return;
         QTEST(exif->orientation, "orientation");
-        QTEST(exif->dateTaken.isValid() ? exif->dateTaken.toString(Qt::ISODateWithMs) : QString(),
+        QCOMPARE(exif->dateTaken.isValid(), exif->timeTaken.isValid());
+        QTEST(exif->dateTaken.isValid()
+                ? QDateTime(exif->dateTaken, exif->timeTaken).toString(Qt::ISODateWithMs)
+                : QString(),
               "dateTaken");
-        QCOMPARE(exif->dateTaken.isValid() ? exif->dateTaken.timeSpec() : Qt::LocalTime,
-                 Qt::LocalTime);
         QTEST(exif->thumbnail.isEmpty() ? QSize() : QImage::fromData(exif->thumbnail).size(),
               "thumbnailSize");
     }
