@@ -121,6 +121,7 @@ private Q_SLOTS:
         row("the options keep to the bottom across the width", "Frame1", QRect(8, 448, 820, 93));
         row("the options keep their place in the frame", "Option3", QRect(16, 66, 214, 17));
         row("Fit large pictures keeps its place in the frame", "Check1", QRect(272, 20, 240, 17));
+        row("Reduce photos keeps its place in the frame", "Check2", QRect(272, 43, 240, 17));
         row("Start Inserting Images keeps to the bottom across the width",
             "PushButton2",
             QRect(8, 549, 820, 27));
