@@ -21,6 +21,7 @@
 #include "platform/filesystem.h"
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
+#include "turnprobe.h"
 #include "xvfbdisplay.h"
 
 #include <QAbstractButton>
@@ -136,49 +137,6 @@ private:
     std::thread m_thread;
 };
 
-// Times the turns of the event loop with a short timer: the longest time
-// between two of its ticks is the longest the loop could not turn.
-class TurnProbe
-{
-public:
-    // `where` tells what the window shows, for the longest gap's end.
-    explicit TurnProbe(std::function<QString()> where) : m_where(std::move(where))
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(ProbeIntervalMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            if (now - m_last > m_longest) {
-                m_longest = now - m_last;
-                m_longestAt = QStringLiteral("%1 ms in, %2").arg(now).arg(m_where());
-            }
-            m_last = now;
-        });
-    }
-    // Where the longest gap ended.
-    QString longestAt() const { return m_longestAt; }
-    void begin()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_timer.start();
-    }
-    qint64 end()
-    {
-        m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed() - m_last);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-    std::function<QString()> m_where;
-    QString m_longestAt;
-};
-
 // Clicks Yes or OK on whatever box is open.
 void answerBoxes()
 {
@@ -277,7 +235,7 @@ int main(int argc, char** argv)
         QObject::connect(&answering, &QTimer::timeout, &answerBoxes);
         answering.start(300);
 
-        TurnProbe probe([&window] {
+        TurnProbe probe(ProbeIntervalMs, [&window] {
             const QWidget* box = QApplication::activeModalWidget();
             return Form1Controls::progressBar(window)->text() +
                    (box ? QStringLiteral(" (a box is open)") : QString());

@@ -14,7 +14,9 @@
 #include <QScreen>
 
 #include "app/cursorfile.h"
+#include "app/edgelayout.h"
 #include "app/form1hosts.h"
+#include "app/listmenu.h"
 #include "app/listreorderview.h"
 #include "app/picturelistview.h"
 #include "app/programicon.h"
@@ -77,8 +79,9 @@ Form1::~Form1() = default;
 
 void Form1::buildControls()
 {
-    setFixedSize(twips(8040), twips(6315));
-    setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    // It opens at its designed size and never gets smaller.
+    setMinimumSize(twips(8040), twips(6315));
+    resize(minimumSize());
     setFont(arialBold(9));
     setAutoFillBackground(true);
     setMouseTracking(true);
@@ -91,6 +94,8 @@ void Form1::buildControls()
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar->setGeometry(twipsRect(120, 5760, 7800, 405));
     m_progressBar->setText(progressIdleText());
+    buildListMenu();
+    buildLayout();
 
     // Tab order: list, options, move buttons, progress bar, then the commands.
     QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],  m_options[2],
@@ -139,6 +144,36 @@ void Form1::buildListView()
         ListView1_MouseMove(event->position().toPoint());
     });
     connect(m_listView, &PictureListView::mouseUp, this, &Form1::ListView1_MouseUp);
+}
+
+void Form1::buildListMenu()
+{
+    m_listMenu =
+      std::make_unique<ListMenu>(*this, *m_list, *m_listView, *m_progressBar, settings());
+}
+
+void Form1::buildLayout()
+{
+    // The list takes the room the window grows by; the move buttons keep to
+    // the right edge, everything under the list to the bottom, and the two
+    // columns of buttons share the width.
+    using Follow = EdgeLayout;
+    m_layout = std::make_unique<EdgeLayout>(minimumSize());
+    m_layout->add(m_listView, Follow::Stretch, Follow::Stretch);
+    m_layout->add(pushButton(3), Follow::Far, Follow::Near);
+    m_layout->add(pushButton(5), Follow::Far, Follow::Near);
+    for (int number : { 1, 6 })
+        m_layout->add(pushButton(number), Follow::NearHalf, Follow::Far);
+    for (int number : { 4, 7 })
+        m_layout->add(pushButton(number), Follow::FarHalf, Follow::Far);
+    for (QWidget* wide : std::initializer_list<QWidget*>{ m_frame, pushButton(2), m_progressBar })
+        m_layout->add(wide, Follow::Stretch, Follow::Far);
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_layout->apply(size());
 }
 
 void Form1::buildOptions()

@@ -10,10 +10,12 @@
 #include "core/pointervalue.h"
 
 class Dialogs;
+class EdgeLayout;
 class FileSystem;
 class Form1FolderImportHost;
 class Form1InsertionHost;
 class InsertionEngine;
+class ListMenu;
 class ListReorderView;
 class PictureList;
 class PictureListView;
@@ -32,9 +34,10 @@ class Server;
 }
 
 // The main window: the picture list, the placement options, the command
-// buttons and the progress bar, laid out in fixed twips figures. Its widgets
-// carry the names of their controls ("ListView1", "PushButton2", "Option3",
-// "Check1", "ProgressBar1"); the picture list model is "PictureList".
+// buttons and the progress bar, laid out in twips figures at the size it
+// opens at; it grows from there, never smaller. Its widgets carry the names
+// of their controls ("ListView1", "PushButton2", "Option3", "Check1",
+// "ProgressBar1"); the picture list model is "PictureList".
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -106,10 +109,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void buildListView();
+    void buildListMenu();
+    void buildLayout();
     void buildOptions();
     void buildButtons();
     void ApplySkin();
@@ -140,6 +146,8 @@ private:
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;
     std::unique_ptr<Reorder> m_reorder;
+    std::unique_ptr<ListMenu> m_listMenu;
+    std::unique_ptr<EdgeLayout> m_layout;
     std::unique_ptr<Form1InsertionHost> m_insertionHost;
     std::unique_ptr<InsertionEngine> m_engine;
     std::optional<QCursor> m_mouseIcon; // "HAND-M.CUR" when it loaded

@@ -2,9 +2,13 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
+#include "app/picturerowdelegate.h"
 #include "picturelist/picturelist.h"
+#include "picturelist/thumbnailsource.h"
 
 PictureListView::PictureListView(QWidget* parent) : QTreeView(parent)
 {
@@ -20,12 +24,25 @@ PictureListView::PictureListView(QWidget* parent) : QTreeView(parent)
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     setMouseTracking(true);
+
+    m_delegate = new PictureRowDelegate(this);
+    setItemDelegate(m_delegate);
+
+    m_count = new QLabel(header());
+    m_count->setObjectName(QStringLiteral("PictureCount"));
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_count->setContentsMargins(0, 0, 6, 0);
 }
 
 void PictureListView::setPictureList(PictureList* list)
 {
     m_list = list;
     setModel(list);
+    connect(list, &PictureList::rowsInserted, this, &PictureListView::showCount);
+    connect(list, &PictureList::rowsRemoved, this, &PictureListView::showCount);
+    connect(list, &PictureList::modelReset, this, &PictureListView::showCount);
+    showCount();
     connect(list, &PictureList::selectionChanged, this, &PictureListView::showModelSelection);
     connect(selectionModel(),
             &QItemSelectionModel::selectionChanged,
@@ -111,4 +128,103 @@ void PictureListView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeView::mouseReleaseEvent(event);
     Q_EMIT mouseUp(event);
+}
+
+void PictureListView::setThumbnailSource(ThumbnailSource* source)
+{
+    if (m_thumbnails)
+        disconnect(m_thumbnails, nullptr, this, nullptr);
+    m_thumbnails = source;
+    if (m_thumbnails) {
+        // Repainting the visible rows costs little; update() folds many into one.
+        connect(m_thumbnails, &ThumbnailSource::thumbnailReady, viewport(), [this] {
+            viewport()->update();
+        });
+    }
+    useThumbnails();
+}
+
+void PictureListView::setThumbnailsShown(bool shown)
+{
+    m_thumbnailsShown = shown;
+    useThumbnails();
+}
+
+void PictureListView::useThumbnails()
+{
+    ThumbnailSource* shown = m_thumbnailsShown ? m_thumbnails : nullptr;
+    if (m_delegate->thumbnailSource() == shown)
+        return;
+    m_delegate->setThumbnailSource(shown);
+    // The rows take their new height, measured once on the first row.
+    doItemsLayout();
+    viewport()->update();
+}
+
+void PictureListView::requestThumbnails()
+{
+    if (!m_list || !m_delegate->thumbnailSource())
+        return;
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    if (!top.isValid())
+        return;
+    const int count = m_list->Count();
+    const int first = top.row();
+    const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(top)) + 1);
+    const int last = std::min(count - 1, first + page - 1);
+    // The rows in view first, then the page below (where scrolling mostly
+    // goes) and the page above.
+    QStringList paths;
+    for (int row = first; row <= std::min(count - 1, last + page); ++row)
+        paths.append(m_list->TextAt(row + 1));
+    for (int row = first - 1; row >= std::max(0, first - page); --row)
+        paths.append(m_list->TextAt(row + 1));
+    m_delegate->thumbnailSource()->request(paths);
+}
+
+QString PictureListView::countText() const
+{
+    const int count = m_list ? m_list->Count() : 0;
+    return count == 1 ? QStringLiteral("1 picture") : QStringLiteral("%1 pictures").arg(count);
+}
+
+void PictureListView::showCount()
+{
+    const QString text = countText();
+    m_count->setText(text);
+    setAccessibleDescription(text);
+    placeCount();
+}
+
+void PictureListView::placeCount()
+{
+    const int width = m_count->sizeHint().width();
+    m_count->setGeometry(header()->width() - width, 0, width, header()->height());
+    m_count->raise();
+}
+
+void PictureListView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    // What is painted is what is in view: its thumbnails are wanted now.
+    requestThumbnails();
+}
+
+void PictureListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    // The column grows and shrinks with the list, so a larger window shows
+    // more of each path; the user's own widening is kept.
+    if (m_sizedWidth >= 0 && header()->count() > 0) {
+        const int grown = width() - m_sizedWidth;
+        header()->resizeSection(
+          0, std::max(header()->minimumSectionSize(), header()->sectionSize(0) + grown));
+    }
+    m_sizedWidth = width();
+}
+
+void PictureListView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    placeCount();
 }

@@ -4,6 +4,7 @@ PictureList::PictureList(QObject* parent) : QAbstractListModel(parent) {}
 
 void PictureList::AppendPath(const QString& path)
 {
+    ++m_changes;
     const int row = int(m_entries.size());
     beginInsertRows(QModelIndex(), row, row);
     m_entries.push_back({ path, m_nextId++ });
@@ -12,6 +13,7 @@ void PictureList::AppendPath(const QString& path)
 
 void PictureList::AppendPaths(const QStringList& paths)
 {
+    ++m_changes;
     if (paths.isEmpty())
         return;
     const int first = int(m_entries.size());
@@ -25,6 +27,7 @@ void PictureList::AppendPaths(const QStringList& paths)
 
 void PictureList::InsertText(int position, const QString& text)
 {
+    ++m_changes;
     Q_ASSERT(position >= 1 && position <= Count() + 1);
     const int row = position - 1;
     beginInsertRows(QModelIndex(), row, row);
@@ -38,6 +41,7 @@ void PictureList::InsertText(int position, const QString& text)
 
 void PictureList::RemoveAt(int position)
 {
+    ++m_changes;
     Q_ASSERT(position >= 1 && position <= Count());
     const int row = position - 1;
     beginRemoveRows(QModelIndex(), row, row);
@@ -55,6 +59,7 @@ void PictureList::Clear()
 {
     if (m_entries.empty())
         return;
+    ++m_changes;
     beginResetModel();
     m_entries.clear();
     m_entries.shrink_to_fit();
@@ -75,6 +80,7 @@ QString PictureList::TextAt(int position) const
 
 void PictureList::SetTextAt(int position, const QString& text)
 {
+    ++m_changes;
     Q_ASSERT(position >= 1 && position <= Count());
     m_entries[size_t(position - 1)].text = text;
     const QModelIndex changed = index(position - 1);
@@ -95,6 +101,45 @@ void PictureList::SelectAt(int position)
 void PictureList::ClearSelection()
 {
     setSelectedRow(-1);
+}
+
+void PictureList::Arrange(const QList<int>& positions)
+{
+    ++m_changes;
+    Q_ASSERT(positions.size() == Count());
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Each entry goes to its new row along the permutation's cycles, in
+    // place: no second copy of a large list.
+    std::vector<int> newRowOf(m_entries.size());
+    for (qsizetype k = 0; k < positions.size(); ++k)
+        newRowOf[size_t(positions[k] - 1)] = int(k);
+    std::vector<bool> placed(m_entries.size());
+    for (size_t start = 0; start < m_entries.size(); ++start) {
+        if (placed[start])
+            continue;
+        Entry carried = std::move(m_entries[start]);
+        for (size_t row = start;;) {
+            const size_t target = size_t(newRowOf[row]);
+            placed[target] = true;
+            if (target == start) {
+                m_entries[start] = std::move(carried);
+                break;
+            }
+            std::swap(carried, m_entries[target]);
+            row = target;
+        }
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(this->index(newRowOf[size_t(index.row())]));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (m_selectedRow >= 0) {
+        m_selectedRow = newRowOf[size_t(m_selectedRow)];
+        Q_EMIT selectionChanged(SelectedIndex());
+    }
 }
 
 PictureList::EntryId PictureList::IdAt(int position) const

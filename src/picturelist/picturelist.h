@@ -6,8 +6,8 @@
 
 // The program's document: the ordered picture paths, addressed by 1-based
 // position, with at most one selected entry. Duplicates are allowed; the list
-// never sorts itself and is never saved. Every change goes through here; the
-// view only shows it.
+// never sorts itself (the sorting commands arrange it) and is never saved. Every change goes
+// through here; the view only shows it.
 class PictureList : public QAbstractListModel
 {
     Q_OBJECT
@@ -32,6 +32,14 @@ public:
     void SelectAt(int position);
     // Clears the selection (the view's own choice, e.g. after removals).
     void ClearSelection();
+    // Puts every entry into a new order in one change: positions[k - 1] is the
+    // current position of the entry that goes to position k, each position
+    // once. Entries stay the same entries, so the selected one stays selected.
+    void Arrange(const QList<int>& positions);
+
+    // Grows with every change of the texts, their order or their number:
+    // equal counts mean the very same list.
+    quint64 ChangeCount() const { return m_changes; }
 
     EntryId IdAt(int position) const;
     // The entry's position, or 0 when it has left the list.
@@ -62,6 +70,7 @@ private:
 
     std::vector<Entry> m_entries;
     EntryId m_nextId = 1;
+    quint64 m_changes = 0;
     int m_selectedRow = -1; // 0-based, -1 for none
     QString m_headerText;
 };

@@ -4,6 +4,7 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -20,19 +21,23 @@ bool sameFolded(QChar a, QChar b)
     return a.toCaseFolded() == b.toCaseFolded();
 }
 
-// One collator for the whole run: opening it is far dearer than comparing.
+QCollator makeNaturalCollator()
+{
+    QLocale locale;
+    // The C locale's collation compares codes and ignores numeric mode.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator made(locale);
+    made.setNumericMode(true);
+    made.setCaseSensitivity(Qt::CaseInsensitive);
+    return made;
+}
+
+// One collator for the walks on the window's thread: opening it is far
+// dearer than comparing.
 const QCollator& naturalCollator()
 {
-    static const QCollator collator = [] {
-        QLocale locale;
-        // The C locale's collation compares codes and ignores numeric mode.
-        if (locale.language() == QLocale::C)
-            locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        QCollator made(locale);
-        made.setNumericMode(true);
-        made.setCaseSensitivity(Qt::CaseInsensitive);
-        return made;
-    }();
+    static const QCollator collator = makeNaturalCollator();
     return collator;
 }
 
@@ -45,6 +50,34 @@ constexpr bool SortKeysAreNumeric = false;
 #else
 constexpr bool SortKeysAreNumeric = true;
 #endif
+
+// The positions of names in the collator's order; names it finds equal go by
+// their codes, equal names by position, so the order is always the same.
+std::vector<qsizetype> naturalOrder(const QCollator& collator, const QStringList& names)
+{
+    std::vector<qsizetype> order(size_t(names.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    auto tieBreak = [&](qsizetype a, qsizetype b) {
+        const int codes = QString::compare(names[a], names[b], Qt::CaseSensitive);
+        return codes != 0 ? codes < 0 : a < b;
+    };
+    if (names.size() < SortKeyThreshold || !SortKeysAreNumeric) {
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int found = collator.compare(names[a], names[b]);
+            return found != 0 ? found < 0 : tieBreak(a, b);
+        });
+        return order;
+    }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        keys.push_back(collator.sortKey(name));
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int found = keys[size_t(a)].compare(keys[size_t(b)]);
+        return found != 0 ? found < 0 : tieBreak(a, b);
+    });
+    return order;
+}
 
 constexpr char16_t EscapeBase = 0xDC00;
 
@@ -125,29 +158,19 @@ void SortNaturally(QStringList& names)
 {
     if (names.size() < 2)
         return;
-    const QCollator& collator = naturalCollator();
-    if (names.size() < SortKeyThreshold || !SortKeysAreNumeric) {
-        std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-            const int order = collator.compare(a, b);
-            return order != 0 ? order < 0 : a < b;
-        });
-        return;
-    }
-    struct Keyed
-    {
-        QCollatorSortKey key;
-        QString name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(names.size()));
-    for (const QString& name : std::as_const(names))
-        keyed.push_back({ collator.sortKey(name), name });
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.name < b.name;
-    });
-    for (qsizetype i = 0; i < names.size(); ++i)
-        names[i] = std::move(keyed[size_t(i)].name);
+    const std::vector<qsizetype> order = naturalOrder(naturalCollator(), names);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const qsizetype position : order)
+        sorted.append(std::move(names[position]));
+    names = std::move(sorted);
+}
+
+QList<qsizetype> NaturalOrder(const QStringList& names)
+{
+    // A collator of its own: a shared one may not be used on two threads.
+    const std::vector<qsizetype> order = naturalOrder(makeNaturalCollator(), names);
+    return QList<qsizetype>(order.begin(), order.end());
 }
 
 QString DecodeFileName(const char* bytes, qsizetype size)

@@ -16,6 +16,9 @@ bool WildcardMatch(QStringView pattern, QStringView name);
 // case (img2 before img10, a before B); names that differ only in case keep a
 // fixed order by their codes.
 void SortNaturally(QStringList& names);
+// The positions of names in the order SortNaturally gives, equal names in
+// their given order. Safe on any thread: it opens a collator of its own.
+QList<qsizetype> NaturalOrder(const QStringList& names);
 
 // POSIX file names are bytes. Valid UTF-8 decodes as such; each byte of an
 // invalid sequence becomes the lone surrogate U+DC80..U+DCFF, which

@@ -73,7 +73,9 @@ private Q_SLOTS:
     {
         Fixture f;
         QCOMPARE(f.window->size(), QSize(536, 421));
-        QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+        // It opens at that size and can grow from there, never shrink.
+        QCOMPARE(f.window->minimumSize(), QSize(536, 421));
+        QCOMPARE(f.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QVERIFY(Form1Controls::option(*f.window, 1)->isChecked());
         QCOMPARE(
           Form1Controls::listView(*f.window)->toolTip(),
@@ -95,6 +97,62 @@ private Q_SLOTS:
             widget = widget->nextInFocusChain();
         } while (widget != Form1Controls::listView(*f.window));
         QCOMPARE(chain, expected);
+    }
+
+    void growingWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("grown");
+        auto row = [](const char* behaviour, const char* name, QRect grown) {
+            QTest::newRow(behaviour) << QString::fromLatin1(name) << grown;
+        };
+        // Grown by 300 x 200 pixels from 536 x 421.
+        row("the list takes the room", "ListView1", QRect(8, 8, 756, 369));
+        row("Move Up keeps to the right edge", "PushButton3", QRect(772, 8, 56, 80));
+        row("Move Down keeps to the right edge", "PushButton5", QRect(772, 96, 56, 80));
+        row("the left buttons keep to the bottom and take half the width",
+            "PushButton1",
+            QRect(8, 384, 406, 27));
+        row("Clear List with them", "PushButton6", QRect(8, 418, 406, 27));
+        row("the right buttons keep to the bottom and take the other half",
+            "PushButton4",
+            QRect(422, 384, 406, 27));
+        row("Load Sample/Example Files with them", "PushButton7", QRect(422, 418, 406, 27));
+        row("the options keep to the bottom across the width", "Frame1", QRect(8, 448, 820, 93));
+        row("the options keep their place in the frame", "Option3", QRect(16, 66, 214, 17));
+        row("Fit large pictures keeps its place in the frame", "Check1", QRect(272, 20, 240, 17));
+        row("Reduce photos keeps its place in the frame", "Check2", QRect(272, 43, 240, 17));
+        row("Start Inserting Images keeps to the bottom across the width",
+            "PushButton2",
+            QRect(8, 549, 820, 27));
+        row("the progress bar keeps to the bottom across the width",
+            "ProgressBar1",
+            QRect(8, 584, 820, 27));
+    }
+
+    // Growing the window moves and widens the controls with the edges they
+    // belong to; back at its first size, every control is where it began.
+    void growingWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, grown);
+        Fixture f;
+        f.window->Form_Load();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto* widget = f.window->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        const QRect designed = widget->geometry();
+
+        f.window->resize(836, 621);
+        QCOMPARE(widget->geometry(), grown);
+        // The column of paths widens with the list.
+        QCOMPARE(Form1Controls::listView(*f.window)->header()->sectionSize(0), 6500 / 15 + 300);
+
+        f.window->resize(100, 100); // never smaller than at the start
+        QCOMPARE(f.window->size(), QSize(536, 421));
+        QCOMPARE(widget->geometry(), designed);
+        QCOMPARE(Form1Controls::listView(*f.window)->header()->sectionSize(0), 6500 / 15);
     }
 
     void fitToSlideIsRemembered()

@@ -12,11 +12,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A shown window, with the moves a user makes on its list.
+// A shown window, with the moves a user makes on its list; twice as tall as
+// at the start, so that a screenful of rows with thumbnails fits.
 class Fixture : public WindowFixture
 {
 public:
-    Fixture() { window->show(); }
+    Fixture()
+    {
+        window->resize(window->width(), 2 * window->height());
+        window->show();
+    }
 
     PictureListView* view() { return Form1Controls::listView(*window); }
     QWidget* viewport() { return view()->viewport(); }

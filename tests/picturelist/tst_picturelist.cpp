@@ -81,6 +81,73 @@ private Q_SLOTS:
         QCOMPARE(list.IdAt(99), PictureList::EntryId(0));
     }
 
+    // A new order for every entry is one layout change; entries keep their
+    // identity, the selection and the view's indexes follow them.
+    void arrangeMovesEveryEntryAtOnce()
+    {
+        PictureList list;
+        QAbstractItemModelTester tester(&list,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(
+          list,
+          { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") });
+        list.SelectAt(2);
+        const PictureList::EntryId idOfA = list.IdAt(1);
+        const QPersistentModelIndex rowOfC = list.index(2);
+        QSignalSpy layoutChanged(&list, &PictureList::layoutChanged);
+        QSignalSpy moved(&list, &PictureList::rowsMoved);
+        QSignalSpy reset(&list, &PictureList::modelReset);
+
+        list.Arrange({ 4, 1, 2, 3 });
+
+        QCOMPARE(list.texts().join(u','), QStringLiteral("D,A,B,C"));
+        QCOMPARE(layoutChanged.count(), 1);
+        QCOMPARE(moved.count() + reset.count(), 0);
+        QCOMPARE(list.SelectedIndex(), 3);
+        QCOMPARE(list.PositionOf(idOfA), 2);
+        QCOMPARE(rowOfC.row(), 3);
+    }
+
+    void everyChangeCounts_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : { "AppendPath",
+                                    "AppendPaths",
+                                    "InsertText",
+                                    "RemoveAt",
+                                    "Clear",
+                                    "SetTextAt",
+                                    "Arrange" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    // A sort that reads off the window's thread knows from the count whether
+    // the list is still the one it read.
+    void everyChangeCounts()
+    {
+        QFETCH(QString, change);
+        PictureList list;
+        fill(list, { QStringLiteral("A"), QStringLiteral("B") });
+        const quint64 before = list.ChangeCount();
+        list.SelectAt(1); // not a change of the entries
+        QCOMPARE(list.ChangeCount(), before);
+        if (change == u"AppendPath")
+            list.AppendPath(QStringLiteral("C"));
+        else if (change == u"AppendPaths")
+            list.AppendPaths({ QStringLiteral("C") });
+        else if (change == u"InsertText")
+            list.InsertText(1, QStringLiteral("C"));
+        else if (change == u"RemoveAt")
+            list.RemoveAt(1);
+        else if (change == u"Clear")
+            list.Clear();
+        else if (change == u"SetTextAt")
+            list.SetTextAt(1, QStringLiteral("C"));
+        else
+            list.Arrange({ 2, 1 });
+        QVERIFY(list.ChangeCount() > before);
+    }
+
     void listContains_data()
     {
         QTest::addColumn<QStringList>("entries");

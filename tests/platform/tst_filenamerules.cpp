@@ -20,6 +20,8 @@ private Q_SLOTS:
     void wildcard();
     void naturalOrder_data();
     void naturalOrder();
+    void naturalOrderPositions_data();
+    void naturalOrderPositions();
     void nameBytesRoundTrip_data();
     void nameBytesRoundTrip();
 };
@@ -81,6 +83,33 @@ void TestFileNameRules::naturalOrder()
     QFETCH(QStringList, ordered);
     SortNaturally(names);
     QCOMPARE(names, ordered);
+}
+
+void TestFileNameRules::naturalOrderPositions_data()
+{
+    naturalOrder_data();
+    QStringList withTwins;
+    for (int i = 0; i < 80; ++i)
+        withTwins.append(u"p"_qs + QString::number(i % 40));
+    QStringList twinsOrdered;
+    for (int i = 0; i < 40; ++i)
+        twinsOrdered << u"p"_qs + QString::number(i) << u"p"_qs + QString::number(i);
+    QTest::newRow("equal names side by side") << withTwins << twinsOrdered;
+}
+
+// The positions give the same order as sorting; equal names keep their order.
+void TestFileNameRules::naturalOrderPositions()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, ordered);
+    const QList<qsizetype> order = NaturalOrder(names);
+    QStringList result;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        result.append(names[order[i]]);
+        if (i > 0 && names[order[i]] == names[order[i - 1]])
+            QVERIFY(order[i] > order[i - 1]);
+    }
+    QCOMPARE(result, ordered);
 }
 
 void TestFileNameRules::nameBytesRoundTrip_data()

@@ -1,0 +1,265 @@
+#include "exifreader.h"
+
+#include <QIODevice>
+#include <tuple>
+
+namespace {
+
+// Header segments worth looking through before the EXIF block is given up:
+// cameras put it first, editors after a JFIF or an ICC segment at most.
+constexpr int MaxSegments = 32;
+constexpr qint64 MaxHeaderBytes = 512 * 1024;
+// A TIFF keeps its first directory near the start; the rest is not read.
+constexpr qint64 TiffHeadBytes = 256 * 1024;
+
+enum Tag : quint16
+{
+    Compression = 0x0103,
+    Orientation = 0x0112,
+    ExifDirectory = 0x8769,
+    ThumbnailOffset = 0x0201,
+    ThumbnailLength = 0x0202,
+    DateTimeOriginal = 0x9003,
+    SubSecTimeOriginal = 0x9291,
+};
+
+// Bounds-checked reads of the TIFF structure in either byte order.
+class Tiff
+{
+public:
+    explicit Tiff(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool readHeader()
+    {
+        if (m_bytes.startsWith(QByteArrayLiteral("II*\0")))
+            m_little = true;
+        else if (m_bytes.startsWith(QByteArrayLiteral("MM\0*")))
+            m_little = false;
+        else
+            return false;
+        return true;
+    }
+    bool has(qint64 at, qint64 size) const
+    {
+        return at >= 0 && size >= 0 && at <= m_bytes.size() - size;
+    }
+    quint32 number(qint64 at, int size) const
+    {
+        if (!has(at, size))
+            return 0;
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i) {
+            const quint32 byte = quint8(m_bytes.at(at + (m_little ? size - 1 - i : i)));
+            value = (value << 8) | byte;
+        }
+        return value;
+    }
+    quint16 u16(qint64 at) const { return quint16(number(at, 2)); }
+    quint32 u32(qint64 at) const { return number(at, 4); }
+    QByteArray bytes(qint64 at, qint64 size) const
+    {
+        return has(at, size) ? m_bytes.mid(at, size) : QByteArray();
+    }
+
+private:
+    const QByteArray& m_bytes;
+    bool m_little = true;
+};
+
+struct Entry
+{
+    quint16 tag = 0;
+    quint16 type = 0;
+    quint32 count = 0;
+    qint64 valueAt = 0; // where the value's bytes start
+};
+
+int typeSize(quint16 type)
+{
+    switch (type) {
+        case 3: // SHORT
+            return 2;
+        case 4:  // LONG
+        case 9:  // SLONG
+        case 13: // IFD
+            return 4;
+        case 5:  // RATIONAL
+        case 10: // SRATIONAL
+            return 8;
+        default: // BYTE, ASCII, UNDEFINED and the rest
+            return 1;
+    }
+}
+
+// The entries of the directory at `at`, and where the next one starts (0 for
+// none). A directory that does not fit gives no entries.
+QList<Entry> readDirectory(const Tiff& tiff, qint64 at, qint64* next = nullptr)
+{
+    QList<Entry> entries;
+    if (next)
+        *next = 0;
+    if (at < 8 || !tiff.has(at, 2))
+        return entries;
+    const int count = tiff.u16(at);
+    if (!tiff.has(at + 2, qint64(count) * 12))
+        return entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qint64 entryAt = at + 2 + qint64(i) * 12;
+        Entry entry;
+        entry.tag = tiff.u16(entryAt);
+        entry.type = tiff.u16(entryAt + 2);
+        entry.count = tiff.u32(entryAt + 4);
+        const qint64 size = qint64(entry.count) * typeSize(entry.type);
+        entry.valueAt = size <= 4 ? entryAt + 8 : qint64(tiff.u32(entryAt + 8));
+        entries.append(entry);
+    }
+    if (next)
+        *next = tiff.u32(at + 2 + qint64(count) * 12);
+    return entries;
+}
+
+quint32 integerValue(const Tiff& tiff, const Entry& entry)
+{
+    if (entry.count < 1)
+        return 0;
+    if (entry.type == 3)
+        return tiff.u16(entry.valueAt);
+    if (entry.type == 4 || entry.type == 13)
+        return tiff.u32(entry.valueAt);
+    return 0;
+}
+
+QByteArray asciiValue(const Tiff& tiff, const Entry& entry)
+{
+    if (entry.type != 2 || entry.count > 256)
+        return QByteArray();
+    QByteArray text = tiff.bytes(entry.valueAt, entry.count);
+    const qsizetype end = text.indexOf('\0');
+    return end >= 0 ? text.left(end) : text;
+}
+
+int digits(const QByteArray& text, int at, int count)
+{
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "YYYY:MM:DD HH:MM:SS"; cameras without a clock write blanks or zeros.
+std::pair<QDate, QTime> cameraTime(const QByteArray& text, const QByteArray& subSeconds)
+{
+    if (text.size() < 19)
+        return {};
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    int milliseconds = 0;
+    for (int i = 0; i < 3; ++i) {
+        const char c = i < subSeconds.size() ? subSeconds.at(i) : '0';
+        milliseconds = milliseconds * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+    }
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), milliseconds);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return { date, time };
+}
+
+} // namespace
+
+std::optional<ExifData> ParseExifTiff(const QByteArray& bytes)
+{
+    Tiff tiff(bytes);
+    if (!tiff.readHeader())
+        return std::nullopt;
+    ExifData data;
+    qint64 thumbnailDirectory = 0;
+    quint32 exifDirectory = 0;
+    for (const Entry& entry : readDirectory(tiff, tiff.u32(4), &thumbnailDirectory)) {
+        if (entry.tag == Orientation) {
+            const quint32 value = integerValue(tiff, entry);
+            if (value >= 1 && value <= 8)
+                data.orientation = int(value);
+        } else if (entry.tag == ExifDirectory) {
+            exifDirectory = integerValue(tiff, entry);
+        }
+    }
+    QByteArray taken;
+    QByteArray subSeconds;
+    for (const Entry& entry : readDirectory(tiff, exifDirectory)) {
+        if (entry.tag == DateTimeOriginal)
+            taken = asciiValue(tiff, entry);
+        else if (entry.tag == SubSecTimeOriginal)
+            subSeconds = asciiValue(tiff, entry);
+    }
+    std::tie(data.dateTaken, data.timeTaken) = cameraTime(taken, subSeconds);
+
+    quint32 thumbnailAt = 0;
+    quint32 thumbnailSize = 0;
+    quint32 compression = 6; // JPEG, when the directory does not say
+    for (const Entry& entry : readDirectory(tiff, thumbnailDirectory)) {
+        if (entry.tag == ThumbnailOffset)
+            thumbnailAt = integerValue(tiff, entry);
+        else if (entry.tag == ThumbnailLength)
+            thumbnailSize = integerValue(tiff, entry);
+        else if (entry.tag == Compression)
+            compression = integerValue(tiff, entry);
+    }
+    const QByteArray thumbnail = tiff.bytes(thumbnailAt, thumbnailSize);
+    if (compression == 6 && thumbnailAt > 0 && thumbnail.startsWith("\xff\xd8"))
+        data.thumbnail = thumbnail;
+    return data;
+}
+
+std::optional<ExifData> ReadExif(QIODevice& device)
+{
+    const QByteArray start = device.peek(4);
+    if (start.startsWith(QByteArrayLiteral("II*\0")) ||
+        start.startsWith(QByteArrayLiteral("MM\0*")))
+        return ParseExifTiff(device.read(TiffHeadBytes));
+    if (!start.startsWith("\xff\xd8"))
+        return std::nullopt;
+    device.skip(2);
+    qint64 consumed = 2;
+    for (int segment = 0; segment < MaxSegments && consumed < MaxHeaderBytes; ++segment) {
+        const QByteArray marker = device.read(2);
+        if (marker.size() < 2 || quint8(marker.at(0)) != 0xff)
+            return std::nullopt;
+        int code = quint8(marker.at(1));
+        consumed += 2;
+        // Fill bytes may stand before a marker.
+        while (code == 0xff && consumed < MaxHeaderBytes) {
+            const QByteArray next = device.read(1);
+            if (next.isEmpty())
+                return std::nullopt;
+            code = quint8(next.at(0));
+            ++consumed;
+        }
+        if (code == 0xda || code == 0xd9) // the pixel data or the end: no EXIF
+            return std::nullopt;
+        if ((code >= 0xd0 && code <= 0xd7) || code == 0x01)
+            continue; // markers without a length
+        const QByteArray lengthBytes = device.read(2);
+        if (lengthBytes.size() < 2)
+            return std::nullopt;
+        const qint64 length = (quint8(lengthBytes.at(0)) << 8 | quint8(lengthBytes.at(1))) - 2;
+        if (length < 0)
+            return std::nullopt;
+        consumed += 2 + length;
+        if (code != 0xe1) {
+            if (device.skip(length) != length)
+                return std::nullopt;
+            continue;
+        }
+        const QByteArray payload = device.read(length);
+        // APP1 also carries XMP; the EXIF block names itself.
+        if (payload.startsWith(QByteArrayLiteral("Exif\0\0"))) {
+            if (std::optional<ExifData> data = ParseExifTiff(payload.mid(6)))
+                return data;
+        }
+    }
+    return std::nullopt;
+}

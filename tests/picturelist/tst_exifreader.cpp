@@ -1,0 +1,140 @@
+#include <QBuffer>
+#include <QtTest>
+
+#include "camerajpeg.h"
+#include "picturelist/exifreader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray plainJpeg()
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    Filled(64, 48, Qt::gray).save(&buffer, "JPEG");
+    return encoded;
+}
+
+// The EXIF segment after the JFIF segment that Qt's writer puts first, as
+// editors leave it.
+QByteArray exifAfterJfif(const CameraFields& fields)
+{
+    const QByteArray jpeg = plainJpeg();
+    const qsizetype afterJfif = 4 + (quint8(jpeg.at(4)) << 8 | quint8(jpeg.at(5)));
+    const QByteArray exifSegment = WithExif(QByteArray("\xff\xd8", 2), fields).mid(2);
+    return jpeg.left(afterJfif) + exifSegment + jpeg.mid(afterJfif);
+}
+
+} // namespace
+
+class TestExifReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("dateTaken"); // ISO; empty for none
+        QTest::addColumn<QSize>("thumbnailSize");
+
+        CameraFields camera;
+        camera.orientation = 6;
+        camera.dateTimeOriginal = "2021:05:01 09:30:15";
+        camera.thumbnail = Filled(160, 120, Qt::red);
+        QTest::newRow("a camera's block gives orientation, date and thumbnail")
+          << CameraJpeg(Filled(640, 480, Qt::green), camera) << true << 6
+          << u"2021-05-01T09:30:15.000"_s << QSize(160, 120);
+        CameraFields motorola = camera;
+        motorola.bigEndian = true;
+        QTest::newRow("big-endian order reads the same")
+          << CameraJpeg(Filled(640, 480, Qt::green), motorola) << true << 6
+          << u"2021-05-01T09:30:15.000"_s << QSize(160, 120);
+
+        CameraFields burst;
+        burst.dateTimeOriginal = "2021:05:01 09:30:15";
+        burst.subSecTimeOriginal = "25";
+        QTest::newRow("sub-seconds refine the date")
+          << WithExif(plainJpeg(), burst) << true << 1 << u"2021-05-01T09:30:15.250"_s << QSize();
+
+        CameraFields blank;
+        blank.orientation = 3;
+        blank.dateTimeOriginal = "    :  :     :  :  ";
+        QTest::newRow("a blank date is no date")
+          << WithExif(plainJpeg(), blank) << true << 3 << QString() << QSize();
+        CameraFields zero;
+        zero.dateTimeOriginal = "0000:00:00 00:00:00";
+        QTest::newRow("a date of zeros is no date")
+          << WithExif(plainJpeg(), zero) << true << 1 << QString() << QSize();
+        CameraFields odd;
+        odd.orientation = 9;
+        QTest::newRow("an orientation out of range counts as upright")
+          << WithExif(plainJpeg(), odd) << true << 1 << QString() << QSize();
+
+        CameraFields dated;
+        dated.dateTimeOriginal = "2019:12:31 23:59:59";
+        QTest::newRow("the block is found after a JFIF segment")
+          << exifAfterJfif(dated) << true << 1 << u"2019-12-31T23:59:59.000"_s << QSize();
+
+        const QByteArray withThumbnail = CameraJpeg(Filled(640, 480, Qt::green), camera);
+        const QByteArray app1 = withThumbnail.mid(
+          0, 4 + (quint8(withThumbnail.at(4)) << 8 | quint8(withThumbnail.at(5))));
+        QTest::newRow("a thumbnail cut short is left out, the rest is read")
+          << app1.left(app1.size() - 100) + QByteArray("\xff\xd9", 2) << true << 6
+          << u"2021-05-01T09:30:15.000"_s << QSize();
+
+        QTest::newRow("a TIFF file's own directory is read")
+          << ExifTiff(camera) << true << 6 << u"2021-05-01T09:30:15.000"_s << QSize(160, 120);
+        QTest::newRow("a JPEG without EXIF has none")
+          << plainJpeg() << false << 1 << QString() << QSize();
+        QTest::newRow("a text file has none")
+          << QByteArray("Exif\0\0II*\0 not a picture", 24) << false << 1 << QString() << QSize();
+        QTest::newRow("an empty file has none")
+          << QByteArray() << false << 1 << QString() << QSize();
+    }
+
+    void read()
+    {
+        QFETCH(QByteArray, file);
+        QBuffer device(&file);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const std::optional<ExifData> exif = ReadExif(device);
+        QTEST(exif.has_value(), "found");
+        if (!exif)
+            return;
+        QTEST(exif->orientation, "orientation");
+        QCOMPARE(exif->dateTaken.isValid(), exif->timeTaken.isValid());
+        QTEST(exif->dateTaken.isValid()
+                ? QDateTime(exif->dateTaken, exif->timeTaken).toString(Qt::ISODateWithMs)
+                : QString(),
+              "dateTaken");
+        QTEST(exif->thumbnail.isEmpty() ? QSize() : QImage::fromData(exif->thumbnail).size(),
+              "thumbnailSize");
+    }
+
+    // Whatever the bytes, the reader stays inside them; every cut of a
+    // camera's file reads without a crash and never finds more than it has.
+    void anyCutOfTheFileIsSafe()
+    {
+        CameraFields camera;
+        camera.orientation = 8;
+        camera.dateTimeOriginal = "2021:05:01 09:30:15";
+        camera.thumbnail = Filled(32, 24, Qt::red);
+        const QByteArray whole = CameraJpeg(Filled(64, 48, Qt::green), camera);
+        for (qsizetype size = 0; size < 2000 && size < whole.size(); ++size) {
+            QByteArray cut = whole.left(size);
+            QBuffer device(&cut);
+            device.open(QIODevice::ReadOnly);
+            const std::optional<ExifData> exif = ReadExif(device);
+            if (exif && !exif->thumbnail.isEmpty())
+                QVERIFY(exif->thumbnail.size() < size);
+        }
+    }
+};
+
+QTEST_MAIN(TestExifReader)
+#include "tst_exifreader.moc"
