@@ -7,6 +7,7 @@
 #
 #   scripts/fuzz.sh                    every target, 35 s each
 #   scripts/fuzz.sh fuzz_xanswer 300   one target for 5 minutes
+#   scripts/fuzz.sh "" 0               every target over its seed corpus only
 #
 # VARNELLO_FUZZ_BUILD_DIR (default build-fuzz) is the build folder; what the
 # fuzzer learns and finds stays there (fuzz-corpus/, fuzz-findings/), never in
@@ -39,6 +40,10 @@ export QT_QPA_PLATFORM=offscreen
 # The seed corpus first: every input there must pass as it is.
 regex="^($(IFS='|'; echo "${targets[*]/%/_corpus}"))\$"
 ctest --test-dir "$build" -L fuzz -R "$regex" --output-on-failure
+if [ "$seconds" = 0 ]; then
+    echo "fuzz: the seed corpora only"
+    exit 0
+fi
 
 # Then new inputs, two targets at a time (one per core).
 logs="$build/fuzz-logs"
