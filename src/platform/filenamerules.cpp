@@ -190,7 +190,17 @@ QString DecodeFileName(const char* bytes, qsizetype size)
             result.append(QChar(char16_t(EscapeBase + data[i])));
             ++i;
         } else {
-            result.append(QString::fromUtf8(bytes + i, length));
+            // Decoded here: QString::fromUtf8 would drop a U+FEFF (EF BB BF)
+            // as a byte-order mark, and the name would lose it.
+            char32_t value = length == 1 ? data[i] : data[i] & (0x7F >> length);
+            for (qsizetype k = 1; k < length; ++k)
+                value = (value << 6) | (data[i + k] & 0x3F);
+            if (QChar::requiresSurrogates(value)) {
+                result.append(QChar(QChar::highSurrogate(value)));
+                result.append(QChar(QChar::lowSurrogate(value)));
+            } else {
+                result.append(QChar(char16_t(value)));
+            }
             i += length;
         }
     }

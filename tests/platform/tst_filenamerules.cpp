@@ -129,6 +129,11 @@ void TestFileNameRules::nameBytesRoundTrip_data()
       << QByteArray("a\xe2\x82") << units({ u'a', 0xDCE2, 0xDC82 });
     QTest::newRow("a character whose low half looks like an escape")
       << QByteArray("\xf0\x90\x82\x80") << units({ 0xD800, 0xDC80 });
+    QTest::newRow("a zero-width no-break space after an escape is kept, not taken for a BOM")
+      << QByteArray("\x91\xef\xbb\xbf.jpg")
+      << (QString(QChar(0xDC91)) + QChar(0xFEFF) + u".jpg"_qs);
+    QTest::newRow("a name that begins with a zero-width no-break space keeps it")
+      << QByteArray("\xef\xbb\xbf\xff") << (QString(QChar(0xFEFF)) + QChar(0xDCFF));
     QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << units({ 0xDCC0, 0xDCAF });
 }
 
