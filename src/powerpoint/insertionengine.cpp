@@ -368,6 +368,9 @@ void InsertionEngine::prepareNextPhotos(Run& run)
     for (int next = run.pictureIndex + 1;
          next <= std::min(list.Count(), run.pictureIndex + PhotosAhead);
          ++next) {
+        // Each picture's header is read here once, when it first comes near.
+        if (run.copies->preparing(next))
+            continue;
         const QString path = list.TextAt(next);
         const std::optional<PictureHeader> header = ReadPictureHeader(path);
         if (!header || IsTooLargeToInsert(*header))

@@ -44,6 +44,8 @@ public:
     // Starts making the copy of picture `key` (the list position) for its
     // place (empty: its own size), unless that is under way already.
     void prepare(int key, const QString& path, QSizeF placed);
+    // Whether picture `key`'s copy is under way already.
+    bool preparing(int key) const { return m_pending.count(key) != 0; }
     // The file to insert for picture `key`: its reduced copy, or `path`.
     QString take(int key, const QString& path, QSizeF placed);
 
