@@ -92,6 +92,14 @@ QCheckBox::indicator:checked {
     background-color: qlineargradient(x1:0, y1:0, x2:1, y2:1,
                                       stop:0 #3a6aa8, stop:1 #2f5a91);
 }
+/* An option that counts only with another one reads as off while that is off. */
+QCheckBox:disabled {
+    color: #9aa5b1;
+}
+QCheckBox::indicator:disabled {
+    border-color: #c3cad3;
+    background-color: #eef1f5;
+}
 
 QLabel {
     color: #1f2933;
