@@ -123,7 +123,8 @@ QString PhotoReducer::reduce(int key, const QString& path, QSizeF placed) const
     // The copy keeps the picture's file name, which the office shows as the
     // picture's name; one folder per picture keeps equal names apart.
     const QString folder = m_folder.filePath(QString::number(key));
-    QString name = FileNameOf(path);
+    // Windows takes / as well as \ between folders.
+    QString name = FileNameOf(QDir::toNativeSeparators(path));
     // A POSIX name that is no valid UTF-8 would not come back the same.
     if (QFile::encodeName(name) != EncodeFileName(name))
         name = QStringLiteral("picture");
