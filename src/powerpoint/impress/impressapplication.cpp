@@ -60,9 +60,11 @@ QString ImpressApplication::Name()
 void ImpressApplication::PresentationsAdd()
 {
     const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
+        // Built unseen and shown when the run ends: a window showing each
+        // step costs the office most of its time, and would cover ours.
         css::beans::PropertyValue hidden;
         hidden.Name = ascii("Hidden");
-        hidden.Value <<= false;
+        hidden.Value <<= true;
         const Reference<css::frame::XModel> document(
           css::frame::Desktop::create(m_session->context())
             ->loadComponentFromURL(ascii("private:factory/simpress"),
@@ -75,7 +77,8 @@ void ImpressApplication::PresentationsAdd()
         return document;
     });
     m_presentationAdded = true;
-    m_presentation = std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, true);
+    m_presentation =
+      std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, true, true);
     m_presentation->lockViews();
 }
 

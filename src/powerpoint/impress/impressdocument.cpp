@@ -1,5 +1,6 @@
 #include "impressdocument.h"
 
+#include "presentationwindow.h"
 #include "unohelpers.h"
 #include "unosession.h"
 
@@ -33,6 +34,7 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <optional>
@@ -106,6 +108,8 @@ struct ImpressDocument::Office
     Reference<css::drawing::XDrawPage> chosenPage;
     // What selectShape selected last, chosen again once the run ends.
     Any lastSelection;
+    // What selectShape chose in an unseen document, selected once it shows.
+    std::vector<Reference<css::drawing::XShape>> chosenShapes;
     Reference<css::lang::XMultiServiceFactory> factory;
     Reference<css::drawing::XDrawView> view;
     Reference<css::view::XSelectionSupplier> selection;
@@ -128,12 +132,30 @@ auto ImpressDocument::run(F&& calls) -> decltype(calls())
     }
 }
 
+void ImpressDocument::throwIfLost()
+{
+    if (!m_lostText.isEmpty())
+        throw Automation::LostError(m_lostText);
+    try {
+        m_session->throwIfLost();
+    } catch (const Automation::LostError& e) {
+        m_lostText = e.description();
+        throw;
+    }
+}
+
 ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
                                  std::chrono::milliseconds callLimit,
                                  const Reference<css::frame::XModel>& model,
-                                 bool anchored)
-  : m_session(std::move(session)), m_callLimit(callLimit), m_office(std::make_unique<Office>())
+                                 bool anchored,
+                                 bool unseen)
+  : m_session(std::move(session)), m_callLimit(callLimit), m_unseen(unseen),
+    m_office(std::make_unique<Office>())
 {
+    if (m_unseen)
+        m_hiddenFrameName =
+          QStringLiteral("varnello_hidden_") +
+          QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
     m_office->model = model;
     run([&] {
         m_office->pages.set(
@@ -148,6 +170,8 @@ ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
         m_office->view.set(controller, UNO_QUERY_THROW);
         m_office->selection.set(controller, UNO_QUERY_THROW);
         m_office->frame.set(controller->getFrame(), UNO_SET_THROW);
+        if (m_unseen)
+            m_office->frame->setName(toOUString(m_hiddenFrameName));
         m_office->dispatcher = css::frame::DispatchHelper::create(m_session->context());
         m_office->graphics = css::graphic::GraphicProvider::create(m_session->context());
     });
@@ -212,7 +236,12 @@ QSize ImpressDocument::slideSize()
 
 void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
-    run([&] { m_office->view->setCurrentPage(page); });
+    // Every step of a view costs the office time; an unseen document's view
+    // takes only the last page, when it shows.
+    if (m_unseen)
+        throwIfLost();
+    else
+        run([&] { m_office->view->setCurrentPage(page); });
     m_office->chosenPage = page;
 }
 
@@ -222,6 +251,7 @@ struct ImpressDocument::PictureSource
     OUString url;            // the file, by its own bytes
     QByteArray upright;      // the picture turned upright; empty when it goes in as stored
     bool swapsSides = false; // turned a quarter: the file's sides are the other way round
+    bool lazy = false;       // the office may keep the bytes and decode them when drawn
 };
 
 struct ImpressDocument::MeasuredPicture
@@ -264,6 +294,10 @@ ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName)
     // offers no way to turn a graphic; so a tagged picture goes in turned
     // here, and takes the size the office gives the file, turned as well.
     const std::optional<PictureHeader> header = ReadPictureHeader(fileName);
+    // Read lazily, the office takes a file whose header looks right and
+    // finds its body broken only when drawing it; a file whose header we
+    // cannot read ourselves is read at once, so the office says what it is.
+    source.lazy = header.has_value();
     if (header && header->orientation != 1) {
         source.upright = UprightPictureFile(fileName);
         source.swapsSides = !source.upright.isEmpty() && header->swapsSides();
@@ -284,11 +318,23 @@ ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& s
           Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(source.upright.constData()),
                              sal_Int32(source.upright.size())));
     }
+    // Read lazily, the office keeps the file's bytes now and decodes them
+    // only when the picture is first drawn, most of its time per picture.
+    css::beans::PropertyValue lazy;
+    lazy.Name = ascii("LazyRead");
+    lazy.Value <<= source.lazy;
+    const css::beans::PropertyValue query[] = { from, lazy };
     MeasuredPicture picture;
     Reference<css::beans::XPropertySet> measured;
+    css::awt::Size pixels;
     try {
         picture.graphic =
-          m_office->graphics->queryGraphic(Sequence<css::beans::PropertyValue>(&from, 1));
+          m_office->graphics->queryGraphic(Sequence<css::beans::PropertyValue>(query, 2));
+        // Its header read, a picture has pixels; a file that only begins
+        // like a picture has none.
+        if (picture.graphic.is())
+            Reference<css::beans::XPropertySet>(picture.graphic, UNO_QUERY_THROW)
+              ->getPropertyValue(ascii("SizePixel")) >>= pixels;
         if (!source.upright.isEmpty() && ownSize) {
             css::beans::PropertyValue file;
             file.Name = ascii("URL");
@@ -304,7 +350,7 @@ ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& s
         throw Automation::Error(source.unreadable + QLatin1Char(' ') + toQString(e.Message));
     }
     // The provider answers a file it cannot read with nothing at all.
-    if (!picture.graphic.is())
+    if (!picture.graphic.is() || pixels.Width <= 0 || pixels.Height <= 0)
         throw Automation::Error(source.unreadable);
     if (ownSize) {
         if (!measured.is())
@@ -347,6 +393,13 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
 
 void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)
 {
+    if (m_unseen) {
+        throwIfLost();
+        if (replace)
+            m_office->chosenShapes.clear();
+        m_office->chosenShapes.push_back(shape);
+        return;
+    }
     run([&] {
         Any selection(shape);
         if (!replace) {
@@ -368,7 +421,10 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
 
 void ImpressDocument::setVisible(bool visible)
 {
-    run([&] { m_office->frame->getContainerWindow()->setVisible(visible); });
+    if (m_unseen)
+        throwIfLost();
+    else
+        run([&] { m_office->frame->getContainerWindow()->setVisible(visible); });
 }
 
 void ImpressDocument::lockViews()
@@ -381,15 +437,17 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
 {
     const bool unlock = std::exchange(m_viewsLocked, false);
     const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_office->anchor, {});
-    if (!m_lostText.isEmpty() || (!unlock && !anchor.is()))
+    const bool show = std::exchange(m_unseen, false);
+    if (!m_lostText.isEmpty() || (!unlock && !anchor.is() && !show))
         return;
     try {
         m_session->run(limit, [&] {
             // The slide pane adds every page made current to its selection, so
             // after a run all new slides were selected there, and a Delete would
             // take them all. Choosing another page and the last one again
-            // leaves that one alone selected, as a click on it would.
-            if (m_office->chosenPage.is() && m_office->pages->getCount() > 1) {
+            // leaves that one alone selected, as a click on it would. An unseen
+            // document's pane starts when it shows, with the last page alone.
+            if (!show && m_office->chosenPage.is() && m_office->pages->getCount() > 1) {
                 Reference<css::drawing::XDrawPage> other = anchor;
                 if (!other.is()) {
                     other.set(m_office->pages->getByIndex(0), UNO_QUERY_THROW);
@@ -411,8 +469,30 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
             }
             if (unlock)
                 m_office->model->unlockControllers();
+            if (show) {
+                ShowPresentationWindow(m_session->context(), m_office->frame);
+                m_office->frame->setName(OUString());
+                if (m_office->chosenPage.is())
+                    m_office->view->setCurrentPage(m_office->chosenPage);
+                selectChosenShapes();
+            }
         });
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left to do.
     }
+}
+
+void ImpressDocument::selectChosenShapes()
+{
+    if (m_office->chosenShapes.empty())
+        return;
+    Any selection(m_office->chosenShapes.front());
+    if (m_office->chosenShapes.size() > 1) {
+        const Reference<css::drawing::XShapes> shapes =
+          css::drawing::ShapeCollection::create(m_session->context());
+        for (const Reference<css::drawing::XShape>& shape : m_office->chosenShapes)
+            shapes->add(shape);
+        selection <<= shapes;
+    }
+    m_office->selection->select(selection);
 }

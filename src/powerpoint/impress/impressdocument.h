@@ -29,11 +29,14 @@ class ImpressDocument
 public:
     // `anchored`: the document's one page (a new Impress document has one, a
     // new presentation none) stays first while slides are added, and goes in
-    // finish(). Calls wait at most `callLimit` for the office.
+    // finish(). `unseen`: the document's window is hidden while the run builds
+    // it; the page and shape chosen last are only noted, and finish() shows
+    // the window with them. Calls wait at most `callLimit` for the office.
     ImpressDocument(std::shared_ptr<UnoSession> session,
                     std::chrono::milliseconds callLimit,
                     const css::uno::Reference<css::frame::XModel>& model,
-                    bool anchored);
+                    bool anchored,
+                    bool unseen = false);
     ~ImpressDocument();
 
     ImpressDocument(const ImpressDocument&) = delete;
@@ -54,17 +57,22 @@ public:
                                                          int width,
                                                          int height);
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
+    // Shows or hides the window; an unseen document is shown by finish().
     void setVisible(bool visible);
+    // The name its hidden window goes by until finish() shows it, so that
+    // a guard outside this process can find and show it (empty when seen).
+    QString hiddenFrameName() const { return m_hiddenFrameName; }
     // Locks the presentation's controllers while a run inserts: unlocked, each
     // new slide costs time growing with the slide count. Locked or not, the
     // office hardly repaints its window while calls keep coming; it shows the
     // run's result once the run ends.
     void lockViews();
     // The end of a run: leaves only the page selected last selected in the
-    // slide pane, removes the anchor page once a slide of ours exists and
-    // unlocks the views, waiting at most `limit` for the office. Never
-    // throws: a closed presentation or a gone office has nothing left to do,
-    // and one that does not answer is left as it is.
+    // slide pane, removes the anchor page once a slide of ours exists,
+    // unlocks the views and shows an unseen document's window on that page
+    // and shape, waiting at most `limit` for the office. Never throws: a
+    // closed presentation or a gone office has nothing left to do, and one
+    // that does not answer is left as it is.
     void finish(std::chrono::milliseconds limit);
 
 private:
@@ -89,6 +97,12 @@ private:
                                                     int width,
                                                     int height);
 
+    // Fails as a call would once the presentation or the office is lost;
+    // asks nothing of the office.
+    void throwIfLost();
+    // Selects what selectShape chose while the document was unseen.
+    void selectChosenShapes();
+
     // Runs office calls within the call limit; a lost presentation stays lost.
     template<typename F>
     auto run(F&& calls) -> decltype(calls());
@@ -97,5 +111,7 @@ private:
     std::chrono::milliseconds m_callLimit;
     QString m_lostText;
     bool m_viewsLocked = false;
+    bool m_unseen = false;
+    QString m_hiddenFrameName;
     std::unique_ptr<Office> m_office;
 };

@@ -53,6 +53,8 @@ public:
     UnoSession& operator=(const UnoSession&) = delete;
 
     bool isLost() const { return m_lost; }
+    // Throws the connection's LostError once it is lost.
+    void throwIfLost() const;
 
     css::uno::Reference<css::uno::XComponentContext> context() const { return m_context; }
 
@@ -97,7 +99,6 @@ private:
         UnoSession& m_session;
     };
 
-    void throwIfLost() const;
     bool answers(std::chrono::milliseconds limit);
     void timedOut();
     bool connectionWorks();

@@ -1,11 +1,15 @@
 #include "impressprobe.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/unohelpers.h"
 #include "powerpoint/impress/unosession.h"
 
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
@@ -23,6 +27,7 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XFrames.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
@@ -215,6 +220,10 @@ ViewRecord ImpressProbe::view()
         for (const Reference<css::uno::XInterface>& slide : std::as_const(slides))
             view.selectedSlides.append(pageIndex(slide));
         std::sort(view.selectedSlides.begin(), view.selectedSlides.end());
+        const Reference<css::frame::XFrame> frame(controller->getFrame(), UNO_SET_THROW);
+        const Reference<css::awt::XWindow2> window(frame->getContainerWindow(), UNO_QUERY_THROW);
+        view.windowShown = window->isVisible();
+        view.frameName = toQString(frame->getName());
         return view;
     });
 }
@@ -223,6 +232,26 @@ bool ImpressProbe::viewsLocked()
 {
     return inspect(
       [](const Context&, const Model& model) { return bool(model->hasControllersLocked()); });
+}
+
+QByteArray ImpressProbe::stored()
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw Automation::Error(QStringLiteral("No temporary folder for the stored presentation."));
+    const QString path = folder.filePath(QStringLiteral("stored.odp"));
+    inspect([&](const Context&, const Model& model) {
+        css::beans::PropertyValue filter;
+        filter.Name = ascii("FilterName");
+        filter.Value <<= ascii("impress8");
+        Reference<css::frame::XStorable>(model, UNO_QUERY_THROW)
+          ->storeToURL(toOUString(QUrl::fromLocalFile(path).toString()),
+                       Sequence<css::beans::PropertyValue>(&filter, 1));
+    });
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Automation::Error(QStringLiteral("The office stored no presentation."));
+    return file.readAll();
 }
 
 void ImpressProbe::savePicture(int page, int picture, const QString& pngPath)

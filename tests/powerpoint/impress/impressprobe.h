@@ -17,6 +17,8 @@ struct ViewRecord
     int currentPage = -1;      // index, as slides() lists the pages
     QStringList selected;      // the names of the selected shapes
     QList<int> selectedSlides; // indexes of the pages selected in the slide pane
+    bool windowShown = false;  // the presentation's window is visible
+    QString frameName;         // the name its window goes by
 };
 
 // Reads back, through the office, the presentation the server's last run
@@ -38,6 +40,9 @@ public:
     ViewRecord view();
     // Whether the office holds the presentation's views locked.
     bool viewsLocked();
+    // The presentation as the office saves it (OpenDocument), through a
+    // temporary file that is gone again.
+    QByteArray stored();
     // Writes the graphic of a picture (page and picture by index, as slides()
     // lists them) to a PNG file, as the office holds it.
     void savePicture(int page, int picture, const QString& pngPath);

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void cameraOrientation();
     void viewShowsTheLastChoice_data();
     void viewShowsTheLastChoice();
+    void builtUnseenShownWhenReleased_data();
+    void builtUnseenShownWhenReleased();
 
 private:
     QString picture(int number) const
@@ -88,6 +90,10 @@ void TestImpressServer::initTestCase()
     for (int number = 1; number <= 8; ++number)
         WritePicture(picture(number), { 120, 80 }, 3780);
     WriteBrokenPicture(m_office.filePath(QStringLiteral("broken.png")));
+    QFile jpegStart(m_office.filePath(QStringLiteral("jpegstart.jpg")));
+    QVERIFY(jpegStart.open(QIODevice::WriteOnly));
+    jpegStart.write("\xff\xd8\xff\xe0 no picture follows");
+    jpegStart.close();
     QString why;
     QVERIFY2(m_office.start(&why), qPrintable(why));
 }
@@ -191,6 +197,7 @@ void TestImpressServer::unreadablePicture_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::newRow("broken picture file") << QStringLiteral("broken.png");
+    QTest::newRow("only the start of a JPEG") << QStringLiteral("jpegstart.jpg");
     QTest::newRow("missing file") << QStringLiteral("missing.png");
     QTest::newRow("folder instead of a file") << QStringLiteral("folder.png");
 }
@@ -530,6 +537,55 @@ void TestImpressServer::viewShowsTheLastChoice()
         const int z = slideEach ? 0 : number - 1;
         QVERIFY(shapes.size() > z);
         QCOMPARE(shapes.at(z).fileName, QFileInfo(picture(number)).fileName());
+    }
+}
+
+void TestImpressServer::builtUnseenShownWhenReleased_data()
+{
+    QTest::addColumn<int>("released"); // after this many pictures
+
+    QTest::newRow("a whole run") << 3;
+    QTest::newRow("a run ended early") << 1;
+}
+
+// The presentation is built in a hidden window, which shows once the run lets
+// go of it, ended or not: never left hidden. The office keeps each picture's
+// own file, read lazily or not.
+void TestImpressServer::builtUnseenShownWhenReleased()
+{
+    QFETCH(int, released);
+
+    ImpressServer server(m_office.options());
+    ViewRecord during;
+    {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        application->SetVisible(Automation::msoTrue);
+        for (int number = 1; number <= released; ++number) {
+            application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+            application
+              ->AddPicture(picture(number), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1)
+              ->Select(Automation::msoTrue);
+        }
+        during = ImpressProbe(server).view();
+    }
+    QVERIFY(!during.windowShown);
+    QVERIFY(!during.frameName.isEmpty());
+
+    ImpressProbe presentation(server);
+    const ViewRecord after = presentation.view();
+    QVERIFY(after.windowShown);
+    QCOMPARE(after.frameName, QString());
+    QCOMPARE(after.currentPage, 0);
+    QCOMPARE(after.selected, QStringList{ QFileInfo(picture(released)).fileName() });
+    QCOMPARE(presentation.slides().size(), released);
+    QVERIFY(!presentation.viewsLocked());
+
+    const QByteArray stored = presentation.stored();
+    for (int number = 1; number <= released; ++number) {
+        QFile file(picture(number));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(stored.contains(file.readAll()));
     }
 }
 

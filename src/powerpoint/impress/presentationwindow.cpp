@@ -1,0 +1,109 @@
+#include "presentationwindow.h"
+
+#include "unohelpers.h"
+
+#include <com/sun/star/awt/PosSize.hpp>
+#include <com/sun/star/awt/Toolkit.hpp>
+#include <com/sun/star/awt/XToolkitExperimental.hpp>
+#include <com/sun/star/awt/XTopWindow2.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QStringList>
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using css::uno::UNO_SET_THROW;
+using rtl::OUString;
+
+namespace {
+
+// The vcl state bit of a maximized window.
+constexpr int maximizedState = 0x0004;
+
+QString presentationWindowAttributes(const Reference<css::uno::XComponentContext>& context)
+{
+    css::beans::PropertyValue path;
+    path.Name = ascii("nodepath");
+    path.Value <<= ascii(
+      "/org.openoffice.Setup/Office/Factories/com.sun.star.presentation.PresentationDocument");
+    const Any pathArgument(path);
+    const Reference<css::container::XNameAccess> factory(
+      css::configuration::theDefaultProvider::get(context)->createInstanceWithArguments(
+        ascii("com.sun.star.configuration.ConfigurationAccess"), Sequence<Any>(&pathArgument, 1)),
+      UNO_QUERY_THROW);
+    OUString attributes;
+    factory->getByName(ascii("ooSetupFactoryWindowAttributes")) >>= attributes;
+    return toQString(attributes);
+}
+
+} // namespace
+
+std::optional<StoredWindowPlace> ParseWindowAttributes(const QString& attributes)
+{
+    const QStringList parts = attributes.split(QLatin1Char(';'));
+    const QStringList numbers = parts.value(0).split(QLatin1Char(','));
+    if (numbers.size() != 4)
+        return std::nullopt;
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = numbers[i].trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] <= 0 || values[3] <= 0)
+        return std::nullopt;
+    StoredWindowPlace place{ values[0], values[1], values[2], values[3], false };
+    bool ok = false;
+    const int state = parts.value(1).trimmed().toInt(&ok);
+    place.maximized = ok && (state & maximizedState) != 0;
+    return place;
+}
+
+void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& context,
+                            const Reference<css::frame::XFrame>& frame)
+{
+    css::beans::PropertyValue pane;
+    pane.Name = ascii("LeftPaneImpress");
+    pane.Value <<= true;
+    css::frame::DispatchHelper::create(context)->executeDispatch(
+      Reference<css::frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
+      ascii(".uno:LeftPaneImpress"),
+      OUString(),
+      0,
+      Sequence<css::beans::PropertyValue>(&pane, 1));
+
+    const Reference<css::awt::XWindow> window(frame->getContainerWindow(), UNO_SET_THROW);
+    const std::optional<StoredWindowPlace> place =
+      ParseWindowAttributes(presentationWindowAttributes(context));
+    if (place)
+        window->setPosSize(
+          place->x, place->y, place->width, place->height, css::awt::PosSize::POSSIZE);
+    window->setVisible(true);
+    const Reference<css::awt::XTopWindow2> top(window, UNO_QUERY);
+    if (top.is()) {
+        if (!place || place->maximized)
+            top->setIsMaximized(true);
+        top->toFront();
+    }
+    frame->activate();
+    // The slide pane comes up after the calls that asked for it, and then
+    // takes the view to its own current page; the caller's choice of page
+    // and selection must come after that.
+    const Reference<css::awt::XToolkitExperimental> toolkit(css::awt::Toolkit::create(context),
+                                                            UNO_QUERY);
+    if (toolkit.is())
+        toolkit->processEventsToIdle();
+}
