@@ -353,6 +353,7 @@ int compareWithAlbum(const QString& folder)
     options.pipeName = QStringLiteral("varnello_album_%1").arg(QCoreApplication::applicationPid());
     options.profileUrl = QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString();
     options.tempFolder = folder + QStringLiteral("/tmp");
+    options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
     QDir().mkpath(options.tempFolder);
     ImpressServer server(options);
     int status = 0;
@@ -471,6 +472,7 @@ int main(int argc, char** argv)
     options.profileUrl = QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
     options.tempFolder = folder.filePath(QStringLiteral("tmp"));
     options.headless = true;
+    options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
     ImpressServer server(options);
     std::unique_ptr<Automation::Application> keeper;
     try {

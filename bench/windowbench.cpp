@@ -218,6 +218,7 @@ int main(int argc, char** argv)
         options.profileUrl =
           QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
         options.tempFolder = folder.filePath(QStringLiteral("tmp"));
+        options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
         ImpressServer server(options);
 
         QtDialogs dialogs;

@@ -3,6 +3,7 @@
 #include "impressdocument.h"
 #include "impressshape.h"
 #include "impressslide.h"
+#include "revealguard.h"
 #include "unohelpers.h"
 #include "unosession.h"
 
@@ -14,6 +15,8 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
+#include <QRandomGenerator>
+
 using css::uno::Any;
 using css::uno::Reference;
 using css::uno::Sequence;
@@ -23,8 +26,10 @@ using rtl::OUString;
 
 ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
                                        std::shared_ptr<ImpressServerRecord> record,
+                                       QString pipeName,
                                        qint64 ownOffice)
-  : m_session(std::move(session)), m_record(std::move(record)), m_ownOffice(ownOffice)
+  : m_session(std::move(session)), m_record(std::move(record)), m_pipeName(std::move(pipeName)),
+    m_ownOffice(ownOffice)
 {
 }
 
@@ -33,8 +38,8 @@ ImpressApplication::~ImpressApplication()
     // However the run ended, the user gets the slides alone and a window that
     // follows again; also when the program is ending, which must not wait
     // long for that.
-    if (m_presentation)
-        m_presentation->finish(m_record->releaseLimit);
+    if (m_presentation && m_presentation->finish(m_record->releaseLimit) && m_guard)
+        m_guard->shown();
     if (m_ownOffice != 0 && !m_presentationAdded)
         endUnusedOffice();
 }
@@ -59,12 +64,17 @@ QString ImpressApplication::Name()
 
 void ImpressApplication::PresentationsAdd()
 {
+    // Built unseen and shown when the run ends: a window showing each step
+    // costs the office most of its time, and would cover ours. Only with a
+    // guard that shows it should this program die first.
+    const QString frameName =
+      QStringLiteral("varnello_hidden_") +
+      QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
+    m_guard = RevealGuard::start(m_record->revealProgram, m_pipeName, frameName);
     const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
-        // Built unseen and shown when the run ends: a window showing each
-        // step costs the office most of its time, and would cover ours.
         css::beans::PropertyValue hidden;
         hidden.Name = ascii("Hidden");
-        hidden.Value <<= true;
+        hidden.Value <<= m_guard != nullptr;
         const Reference<css::frame::XModel> document(
           css::frame::Desktop::create(m_session->context())
             ->loadComponentFromURL(ascii("private:factory/simpress"),
@@ -77,8 +87,8 @@ void ImpressApplication::PresentationsAdd()
         return document;
     });
     m_presentationAdded = true;
-    m_presentation =
-      std::make_shared<ImpressDocument>(m_session, m_record->callLimit, model, true, true);
+    m_presentation = std::make_shared<ImpressDocument>(
+      m_session, m_record->callLimit, model, true, m_guard ? frameName : QString());
     m_presentation->lockViews();
 }
 

@@ -2,10 +2,13 @@
 
 #include "powerpoint/automation.h"
 
+#include <QString>
+
 #include <chrono>
 #include <memory>
 
 class ImpressDocument;
+class RevealGuard;
 class UnoSession;
 
 // What an ImpressServer shares with the applications it hands out, which may
@@ -19,16 +22,20 @@ struct ImpressServerRecord
     std::chrono::milliseconds callLimit{ 60000 };
     // How long releasing an application may wait for the office.
     std::chrono::milliseconds releaseLimit{ 2000 };
+    // The guard of presentations built hidden; see RevealGuard.
+    QString revealProgram;
 };
 
 // An office on our pipe, seen as the presentation application.
 class ImpressApplication : public Automation::Application
 {
 public:
-    // `ownOffice`: the office process that the Create call for this
-    // application started, or 0; it is ended when it is released unused.
+    // `pipeName`: where the office listens. `ownOffice`: the office process
+    // that the Create call for this application started, or 0; it is ended
+    // when it is released unused.
     ImpressApplication(std::shared_ptr<UnoSession> session,
                        std::shared_ptr<ImpressServerRecord> record,
+                       QString pipeName,
                        qint64 ownOffice);
     ~ImpressApplication() override;
 
@@ -52,7 +59,10 @@ private:
 
     std::shared_ptr<UnoSession> m_session;
     std::shared_ptr<ImpressServerRecord> m_record;
+    QString m_pipeName;
     qint64 m_ownOffice;
     bool m_presentationAdded = false;
     std::shared_ptr<ImpressDocument> m_presentation;
+    // Declared last: it learns whether the presentation was shown.
+    std::unique_ptr<RevealGuard> m_guard;
 };

@@ -34,7 +34,6 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cmath>
 #include <optional>
@@ -148,14 +147,10 @@ ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
                                  std::chrono::milliseconds callLimit,
                                  const Reference<css::frame::XModel>& model,
                                  bool anchored,
-                                 bool unseen)
-  : m_session(std::move(session)), m_callLimit(callLimit), m_unseen(unseen),
+                                 const QString& hiddenFrameName)
+  : m_session(std::move(session)), m_callLimit(callLimit), m_unseen(!hiddenFrameName.isEmpty()),
     m_office(std::make_unique<Office>())
 {
-    if (m_unseen)
-        m_hiddenFrameName =
-          QStringLiteral("varnello_hidden_") +
-          QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
     m_office->model = model;
     run([&] {
         m_office->pages.set(
@@ -171,7 +166,7 @@ ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
         m_office->selection.set(controller, UNO_QUERY_THROW);
         m_office->frame.set(controller->getFrame(), UNO_SET_THROW);
         if (m_unseen)
-            m_office->frame->setName(toOUString(m_hiddenFrameName));
+            m_office->frame->setName(toOUString(hiddenFrameName));
         m_office->dispatcher = css::frame::DispatchHelper::create(m_session->context());
         m_office->graphics = css::graphic::GraphicProvider::create(m_session->context());
     });
@@ -433,13 +428,15 @@ void ImpressDocument::lockViews()
     m_viewsLocked = true;
 }
 
-void ImpressDocument::finish(std::chrono::milliseconds limit)
+bool ImpressDocument::finish(std::chrono::milliseconds limit)
 {
     const bool unlock = std::exchange(m_viewsLocked, false);
     const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_office->anchor, {});
     const bool show = std::exchange(m_unseen, false);
-    if (!m_lostText.isEmpty() || (!unlock && !anchor.is() && !show))
-        return;
+    if (!m_lostText.isEmpty())
+        return !show;
+    if (!unlock && !anchor.is() && !show)
+        return true;
     try {
         m_session->run(limit, [&] {
             // The slide pane adds every page made current to its selection, so
@@ -477,8 +474,10 @@ void ImpressDocument::finish(std::chrono::milliseconds limit)
                 selectChosenShapes();
             }
         });
+        return true;
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left to do.
+        return !show;
     }
 }
 

@@ -29,14 +29,15 @@ class ImpressDocument
 public:
     // `anchored`: the document's one page (a new Impress document has one, a
     // new presentation none) stays first while slides are added, and goes in
-    // finish(). `unseen`: the document's window is hidden while the run builds
-    // it; the page and shape chosen last are only noted, and finish() shows
-    // the window with them. Calls wait at most `callLimit` for the office.
+    // finish(). `hiddenFrameName`, when given: the document's window is
+    // hidden while the run builds it and goes by that name; the page and
+    // shape chosen last are only noted, and finish() shows the window with
+    // them. Calls wait at most `callLimit` for the office.
     ImpressDocument(std::shared_ptr<UnoSession> session,
                     std::chrono::milliseconds callLimit,
                     const css::uno::Reference<css::frame::XModel>& model,
                     bool anchored,
-                    bool unseen = false);
+                    const QString& hiddenFrameName = QString());
     ~ImpressDocument();
 
     ImpressDocument(const ImpressDocument&) = delete;
@@ -59,9 +60,6 @@ public:
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
     // Shows or hides the window; an unseen document is shown by finish().
     void setVisible(bool visible);
-    // The name its hidden window goes by until finish() shows it, so that
-    // a guard outside this process can find and show it (empty when seen).
-    QString hiddenFrameName() const { return m_hiddenFrameName; }
     // Locks the presentation's controllers while a run inserts: unlocked, each
     // new slide costs time growing with the slide count. Locked or not, the
     // office hardly repaints its window while calls keep coming; it shows the
@@ -72,8 +70,8 @@ public:
     // unlocks the views and shows an unseen document's window on that page
     // and shape, waiting at most `limit` for the office. Never throws: a
     // closed presentation or a gone office has nothing left to do, and one
-    // that does not answer is left as it is.
-    void finish(std::chrono::milliseconds limit);
+    // that does not answer is left as it is. True once nothing is hidden.
+    bool finish(std::chrono::milliseconds limit);
 
 private:
     // The office's objects the document works through.
@@ -112,6 +110,5 @@ private:
     QString m_lostText;
     bool m_viewsLocked = false;
     bool m_unseen = false;
-    QString m_hiddenFrameName;
     std::unique_ptr<Office> m_office;
 };

@@ -11,6 +11,7 @@
 
 #include "powerpoint/impressnames.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,6 +47,10 @@ ImpressServer::ImpressServer(ImpressOptions options)
         m_options.sofficePath = OfficeFiles::defaultSoffice();
     if (m_options.runtimeFolder.isEmpty())
         m_options.runtimeFolder = RememberedPipe::defaultFolder();
+    if (m_options.revealProgram.isEmpty())
+        m_options.revealProgram =
+          QCoreApplication::applicationDirPath() + QStringLiteral("/varnello-reveal");
+    m_record->revealProgram = m_options.revealProgram;
     m_pipeName = m_options.pipeName;
 }
 
@@ -56,7 +61,7 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
     waitForEndingOffice();
     std::shared_ptr<UnoSession> session = connectKnownPipe();
     if (session)
-        return std::make_unique<ImpressApplication>(session, m_record, 0);
+        return std::make_unique<ImpressApplication>(session, m_record, m_pipeName, 0);
 
     m_pipeName = pipeNameForStart();
     const qint64 launcher = launch();
@@ -84,14 +89,15 @@ std::unique_ptr<Automation::Application> ImpressServer::Create()
     // else an office of the user took the request.
     const qint64 office = OfficeProcess::pipeListener(m_pipeName);
     const bool started = office != 0 && OfficeProcess::descendsFrom(office, launcher);
-    return std::make_unique<ImpressApplication>(session, m_record, started ? office : 0);
+    return std::make_unique<ImpressApplication>(
+      session, m_record, m_pipeName, started ? office : 0);
 }
 
 std::unique_ptr<Automation::Application> ImpressServer::Attach()
 {
     waitForEndingOffice();
     if (std::shared_ptr<UnoSession> session = connectKnownPipe())
-        return std::make_unique<ImpressApplication>(session, m_record, 0);
+        return std::make_unique<ImpressApplication>(session, m_record, m_pipeName, 0);
     if (const qint64 office = OfficeProcess::runningOffice(m_options.profileUrl)) {
         const QString programDir =
           QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(office))).path();

@@ -39,6 +39,10 @@ struct ImpressOptions
     // How long releasing an application (unlocking the presentation's views)
     // may wait for the office: the program may be ending.
     int releaseTimeoutMs = 2000;
+    // The guard that shows a presentation built hidden if this program ends
+    // without showing it (varnello-reveal); empty: the one beside the
+    // program. Without it, presentations are built in view.
+    QString revealProgram;
 };
 
 // The LibreOffice Impress counterpart of "PowerPoint.Application", driven over

@@ -8,12 +8,20 @@
 #include <com/sun/star/awt/XTopWindow2.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDispatchHelper.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XFrames.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -46,6 +54,20 @@ QString presentationWindowAttributes(const Reference<css::uno::XComponentContext
     OUString attributes;
     factory->getByName(ascii("ooSetupFactoryWindowAttributes")) >>= attributes;
     return toQString(attributes);
+}
+
+// A new presentation's first page: nothing on it but the placeholders of its
+// layout, unfilled.
+bool holdsOnlyEmptyPlaceholders(const Reference<css::drawing::XDrawPage>& page)
+{
+    for (sal_Int32 i = 0; i < page->getCount(); ++i) {
+        const Reference<css::beans::XPropertySet> shape(page->getByIndex(i), UNO_QUERY);
+        bool empty = false;
+        if (!shape.is() ||
+            !(shape->getPropertyValue(ascii("IsEmptyPresentationObject")) >>= empty) || !empty)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -106,4 +128,35 @@ void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& contex
                                                             UNO_QUERY);
     if (toolkit.is())
         toolkit->processEventsToIdle();
+}
+
+bool RevealHiddenPresentation(const Reference<css::uno::XComponentContext>& context,
+                              const QString& frameName)
+{
+    const Reference<css::frame::XFrames> frames(css::frame::Desktop::create(context)->getFrames(),
+                                                UNO_SET_THROW);
+    for (sal_Int32 i = 0; i < frames->getCount(); ++i) {
+        const Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
+        if (!frame.is() || toQString(frame->getName()) != frameName)
+            continue;
+        const Reference<css::frame::XController> controller = frame->getController();
+        const Reference<css::frame::XModel> model =
+          controller.is() ? controller->getModel() : Reference<css::frame::XModel>();
+        // The page a new presentation starts with stays in front, empty,
+        // while a run adds its slides behind it; a run that ends removes it.
+        const Reference<css::drawing::XDrawPagesSupplier> supplier(model, UNO_QUERY);
+        const Reference<css::drawing::XDrawPages> pages =
+          supplier.is() ? supplier->getDrawPages() : Reference<css::drawing::XDrawPages>();
+        if (pages.is() && pages->getCount() > 1) {
+            const Reference<css::drawing::XDrawPage> first(pages->getByIndex(0), UNO_QUERY);
+            if (first.is() && holdsOnlyEmptyPlaceholders(first))
+                pages->remove(first);
+        }
+        while (model.is() && model->hasControllersLocked())
+            model->unlockControllers();
+        ShowPresentationWindow(context, frame);
+        frame->setName(OUString());
+        return true;
+    }
+    return false;
 }

@@ -35,3 +35,10 @@ struct StoredWindowPlace
     bool maximized = false;
 };
 std::optional<StoredWindowPlace> ParseWindowAttributes(const QString& attributes);
+
+// Shows the hidden presentation window that goes by `frameName`, as a run
+// would once it ends, when the run ended without doing so (its program was
+// killed): the empty page it started with gone, its views unlocked, so the
+// presentation made so far is the user's. False when no such window is left.
+bool RevealHiddenPresentation(const css::uno::Reference<css::uno::XComponentContext>& context,
+                              const QString& frameName);

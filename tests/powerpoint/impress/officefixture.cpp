@@ -29,6 +29,7 @@ ImpressOptions OfficeFixture::options() const
     options.runtimeFolder = m_folder.filePath(QStringLiteral("run"));
     options.headless = true;
     options.callTimeoutMs = m_callTimeoutMs;
+    options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
     return options;
 }
 

@@ -1,14 +1,52 @@
+#include "impressprobe.h"
 #include "officecleanup.h"
 #include "officefixture.h"
+#include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
 #include "testpictures.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <thread>
+
+namespace {
+
+// Set for this test's own program started again as the program that gets
+// killed mid-run: the office's pipe and a picture, a line each.
+constexpr char killedRunVariable[] = "VARNELLO_TEST_KILLED_RUN";
+
+// That program: a run into the office on the pipe, stopped after its first
+// picture until it is killed.
+[[noreturn]] void runUntilKilled(const QStringList& said)
+{
+    ImpressOptions options;
+    options.pipeName = said.value(0);
+    options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
+    ImpressServer server(options);
+    try {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        application->SetVisible(Automation::msoTrue);
+        application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+        application
+          ->AddPicture(said.value(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1)
+          ->Select(Automation::msoTrue);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::minutes(2));
+    } catch (const Automation::Error& e) {
+        std::printf("failed: %s\n", qPrintable(e.description()));
+    }
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+} // namespace
 
 // An office that dies or stops answering in the middle of a run: the call in
 // flight and every later call fail with LostError, and nothing hangs. Each
@@ -26,6 +64,7 @@ private Q_SLOTS:
     void stoppedOfficeIsWaitedForOnce();
     void callLimitIsEachServersOwn_data();
     void callLimitIsEachServersOwn();
+    void killedProgramLeavesNothingHidden();
 
 private:
     // A new presentation with one selected slide, ready for pictures.
@@ -234,8 +273,42 @@ void TestImpressFaults::callLimitIsEachServersOwn()
                             "was given up."));
 }
 
+// The program killed while it builds a presentation unseen: its guard shows
+// what was made so far, views unlocked, and the user can reach it.
+void TestImpressFaults::killedProgramLeavesNothingHidden()
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(killedRunVariable),
+                       m_office->options().pipeName + QLatin1Char('\n') + m_picture);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine() || program.state() != QProcess::Running, 60000);
+    const QByteArray said = program.readLine();
+    QCOMPARE(said, QByteArray("ready\n"));
+
+    ImpressServer server(m_office->options());
+    ImpressProbe presentation(server);
+    QVERIFY(!presentation.view().windowShown);
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished());
+
+    QTRY_VERIFY_WITH_TIMEOUT(presentation.view().windowShown, 30000);
+    QVERIFY(!presentation.viewsLocked());
+    const QList<SlideRecord> slides = presentation.slides();
+    QVERIFY(!slides.isEmpty());
+    QCOMPARE(slides.first().pictures.size(), 1);
+}
+
 int main(int argc, char** argv)
 {
+    const QByteArray killedRun = qgetenv(killedRunVariable);
+    if (!killedRun.isEmpty()) {
+        QCoreApplication program(argc, argv);
+        runUntilKilled(QString::fromLocal8Bit(killedRun).split(QLatin1Char('\n')));
+    }
     // Writing to a killed office must fail, not end this program: SIGPIPE
     // keeps its default action, which ends the process, even when the runner
     // ignores it.

@@ -8,6 +8,7 @@
 #include "platform/filenamerules.h"
 #include "powerpoint/impress/officefiles.h"
 #include "powerpoint/impress/officeprocess.h"
+#include "powerpoint/impress/presentationwindow.h"
 #include "powerpoint/impress/unosession.h"
 #include "powerpoint/powerpoint1.h"
 
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void viewShowsTheLastChoice();
     void builtUnseenShownWhenReleased_data();
     void builtUnseenShownWhenReleased();
+    void storedWindowPlace_data();
+    void storedWindowPlace();
 
 private:
     QString picture(int number) const
@@ -543,19 +546,26 @@ void TestImpressServer::viewShowsTheLastChoice()
 void TestImpressServer::builtUnseenShownWhenReleased_data()
 {
     QTest::addColumn<int>("released"); // after this many pictures
+    QTest::addColumn<bool>("guarded"); // the guard program is there
 
-    QTest::newRow("a whole run") << 3;
-    QTest::newRow("a run ended early") << 1;
+    QTest::newRow("a whole run") << 3 << true;
+    QTest::newRow("a run ended early") << 1 << true;
+    QTest::newRow("without its guard, built in view") << 2 << false;
 }
 
 // The presentation is built in a hidden window, which shows once the run lets
-// go of it, ended or not: never left hidden. The office keeps each picture's
+// go of it, ended or not: never left hidden; and never hidden without the
+// guard that shows it should this program die. The office keeps each picture's
 // own file, read lazily or not.
 void TestImpressServer::builtUnseenShownWhenReleased()
 {
     QFETCH(int, released);
+    QFETCH(bool, guarded);
 
-    ImpressServer server(m_office.options());
+    ImpressOptions options = m_office.options();
+    if (!guarded)
+        options.revealProgram = m_office.filePath(QStringLiteral("no-such-guard"));
+    ImpressServer server(options);
     ViewRecord during;
     {
         const std::unique_ptr<Automation::Application> application = server.Create();
@@ -569,8 +579,8 @@ void TestImpressServer::builtUnseenShownWhenReleased()
         }
         during = ImpressProbe(server).view();
     }
-    QVERIFY(!during.windowShown);
-    QVERIFY(!during.frameName.isEmpty());
+    QCOMPARE(during.windowShown, !guarded);
+    QCOMPARE(during.frameName.isEmpty(), !guarded);
 
     ImpressProbe presentation(server);
     const ViewRecord after = presentation.view();
@@ -586,6 +596,43 @@ void TestImpressServer::builtUnseenShownWhenReleased()
         QFile file(picture(number));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(stored.contains(file.readAll()));
+    }
+}
+
+void TestImpressServer::storedWindowPlace_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<bool>("maximized");
+
+    QTest::newRow("a normal window")
+      << u"100,50,1200,800;1;0,0,0,0;"_qs << true << QRect(100, 50, 1200, 800) << false;
+    QTest::newRow("a maximized window")
+      << u"0,0,1920,1080;4;0,0,1920,1080;"_qs << true << QRect(0, 0, 1920, 1080) << true;
+    QTest::newRow("maximized among other state bits")
+      << u"-8,-8,1936,1056;5;"_qs << true << QRect(-8, -8, 1936, 1056) << true;
+    QTest::newRow("no state") << u"10,20,300,400"_qs << true << QRect(10, 20, 300, 400) << false;
+    QTest::newRow("nothing stored") << QString() << false << QRect() << false;
+    QTest::newRow("three numbers") << u"10,20,300;1;"_qs << false << QRect() << false;
+    QTest::newRow("not a number") << u"10,x,300,400;1;"_qs << false << QRect() << false;
+    QTest::newRow("no width") << u"10,20,0,400;1;"_qs << false << QRect() << false;
+}
+
+// The place the office keeps for presentation windows, as the shown window
+// takes it.
+void TestImpressServer::storedWindowPlace()
+{
+    QFETCH(QString, attributes);
+    QFETCH(bool, read);
+    QFETCH(QRect, place);
+    QFETCH(bool, maximized);
+
+    const std::optional<StoredWindowPlace> stored = ParseWindowAttributes(attributes);
+    QCOMPARE(stored.has_value(), read);
+    if (stored) {
+        QCOMPARE(QRect(stored->x, stored->y, stored->width, stored->height), place);
+        QCOMPARE(stored->maximized, maximized);
     }
 }
 

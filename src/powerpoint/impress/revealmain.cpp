@@ -1,0 +1,47 @@
+// varnello-reveal PIPE FRAME: the guard of a presentation built hidden (see
+// RevealGuard). Waits for its standard input to close; unless the program
+// wrote that the window is shown, shows the hidden window FRAME of the office
+// on PIPE.
+
+#include "presentationwindow.h"
+#include "revealguard.h"
+#include "unosession.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: varnello-reveal PIPE FRAME\n");
+        return 2;
+    }
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return 1;
+    QByteArray said;
+    while (true) {
+        const QByteArray chunk = input.read(64);
+        if (chunk.isEmpty())
+            break;
+        said += chunk;
+    }
+    if (said.contains(RevealGuardShown))
+        return 0;
+    try {
+        const std::chrono::milliseconds limit(20000);
+        const std::shared_ptr<UnoSession> session = UnoSession::connect(arguments[1], limit);
+        if (!session)
+            return 1;
+        return session->run(limit, [&] {
+            return RevealHiddenPresentation(session->context(), arguments[2]) ? 0 : 1;
+        });
+    } catch (const Automation::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+}
