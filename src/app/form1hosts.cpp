@@ -47,6 +47,16 @@ void Form1InsertionHost::setProgressText(const QString& text)
     m_controls.progressBar->setText(text);
 }
 
+void Form1InsertionHost::setProgressDetail(const QString& detail)
+{
+    m_controls.progressBar->setDetail(detail);
+}
+
+void Form1InsertionHost::setProgressBusy(bool busy)
+{
+    m_controls.progressBar->setBusy(busy);
+}
+
 void Form1InsertionHost::pumpEvents()
 {
     QCoreApplication::processEvents();

@@ -38,6 +38,8 @@ public:
     void setPointer(int value) override;
     void setProgressValue(int value) override;
     void setProgressText(const QString& text) override;
+    void setProgressDetail(const QString& detail) override;
+    void setProgressBusy(bool busy) override;
     void pumpEvents() override;
     PictureList& pictureList() override { return m_list; }
     Dialogs& dialogs() override { return m_dialogs; }

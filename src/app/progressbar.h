@@ -3,7 +3,8 @@
 #include <QProgressBar>
 
 // A progress bar that shows a text of its own in place of the percentage,
-// and gives the same text as its accessible name.
+// and gives the same text as its accessible name; a detail, when set, shows
+// after the text and is its accessible description.
 class ProgressBar : public QProgressBar
 {
     Q_OBJECT
@@ -13,7 +14,16 @@ public:
 
     QString text() const override { return m_text; }
     void setText(const QString& text);
+    QString detail() const { return m_detail; }
+    void setDetail(const QString& detail);
+    // Moves without a value (a busy bar) while something of unknown length
+    // goes on.
+    void setBusy(bool busy);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_text;
+    QString m_detail;
 };

@@ -1,5 +1,6 @@
 #include "insertionengine.h"
 
+#include <QElapsedTimer>
 #include <QRectF>
 #include <QScopeGuard>
 #include <algorithm>
@@ -44,6 +45,23 @@ int progressPercent(int index, int count)
 
 } // namespace
 
+QString ProgressDetail(int index, int count, qint64 elapsedMs)
+{
+    QString detail = QStringLiteral("%1 of %2").arg(index).arg(count);
+    const int done = index - 1;
+    if (done < 2 || elapsedMs <= 0 || count < index)
+        return detail;
+    // The pictures still to come, this one included, at the pace so far;
+    // rounded so that the estimate does not flicker.
+    const double seconds = double(elapsedMs) / done * (count - done) / 1000.0;
+    if (seconds < 10)
+        return detail +
+               QStringLiteral(", about %1 s left").arg(std::max(1, int(std::ceil(seconds))));
+    if (seconds < 60)
+        return detail + QStringLiteral(", about %1 s left").arg(int(std::ceil(seconds / 5)) * 5);
+    return detail + QStringLiteral(", about %1 min left").arg(int(std::ceil(seconds / 60)));
+}
+
 // The state of one run; none of it outlives the run. The slide is declared
 // after the application so it is released first.
 struct InsertionEngine::Run
@@ -79,6 +97,8 @@ struct InsertionEngine::Run
     StepGuard guard;
     std::unique_ptr<Automation::Application> application;
     std::unique_ptr<Automation::Slide> slide;
+    // Since the first picture began: the estimate of the time left.
+    QElapsedTimer clock;
     QString xText;
     QString path;
     float left = 0.0f;
@@ -174,9 +194,13 @@ void InsertionEngine::insertAll(Run& run)
         });
     }
 
+    // The application may take a while to start: the bar shows that it does.
+    m_host.setProgressText(QStringLiteral("Starting %1…").arg(m_server.names().displayName));
+    m_host.setProgressBusy(true);
     // Without an application there is nothing left to do: one report, no more.
     if (!run.step(116, [&] { run.application = StartPowerPoint(m_server); }))
         throw RunEnded();
+    m_host.setProgressBusy(false);
     run.step(118, [&] { run.app().SetVisible(Automation::msoTrue); });
     run.step(120, [&] { run.top = 0.0f; });
     run.step(122, [&] { run.left = 0.0f; });
@@ -279,6 +303,9 @@ void InsertionEngine::preparePicture(Run& run, int index, int firstStep)
     run.step(firstStep + 6, [&] {
         m_host.setProgressText(QStringLiteral("Processing: ") + FileNameOf(run.path));
     });
+    if (!run.clock.isValid())
+        run.clock.start();
+    m_host.setProgressDetail(ProgressDetail(index, list.Count(), run.clock.elapsed()));
     run.step(firstStep + 8, [&] { m_host.pumpEvents(); });
 }
 
@@ -409,6 +436,8 @@ QList<QSizeF> InsertionEngine::groupSizes(Run& run)
 
 void InsertionEngine::restoreIdle(Run& run)
 {
+    m_host.setProgressBusy(false);
+    m_host.setProgressDetail(QString());
     run.guard.runClosing(216, [&] { m_host.setPointer(DefaultPointer); });
     run.guard.runClosing(218, [&] { m_host.setProgressValue(0); });
     run.guard.runClosing(220, [&] { m_host.setProgressText(progressIdleText()); });

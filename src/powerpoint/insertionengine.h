@@ -18,6 +18,11 @@ class Server;
 class Slide;
 } // namespace Automation
 
+// What the progress bar shows beside "Processing: …" while picture `index`
+// of `count` goes in, `elapsedMs` after the first began: the count, and from
+// the third picture on an estimate of the time left at the pace so far.
+QString ProgressDetail(int index, int count, qint64 elapsedMs);
+
 // "Start Inserting Images": puts every picture of the Picture list, in list
 // order and at its own size, onto new blank slides of a new presentation, in
 // the placement the host's option buttons choose. Lives as long as the main

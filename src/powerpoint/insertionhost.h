@@ -37,6 +37,10 @@ public:
     // The progress bar's value (0 to 100) and its text.
     virtual void setProgressValue(int value) = 0;
     virtual void setProgressText(const QString& text) = 0;
+    // Beside the text: how far the run is and the time it may still take.
+    virtual void setProgressDetail(const QString& detail) = 0;
+    // The bar moves without a value while the application starts.
+    virtual void setProgressBusy(bool busy) = 0;
     // Lets waiting window events run; handlers may run inside.
     virtual void pumpEvents() = 0;
     virtual PictureList& pictureList() = 0;

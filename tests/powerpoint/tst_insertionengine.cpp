@@ -50,6 +50,8 @@ class TestInsertionEngine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void progressDetail_data();
+    void progressDetail();
     void initTestCase();
     void emptyListSaysNoFilesAdded();
     void warning_data();
@@ -303,11 +305,18 @@ void TestInsertionEngine::placements()
     QCOMPARE(server.describeSlides(true), expectedSlides);
     QVERIFY(server.visible);
     QCOMPARE(host.progressValues, (QList<int>{ 33, 66, 100, 0 }));
+    // The bar moves while the application starts, then counts the pictures.
     QCOMPARE(host.progressTexts,
-             (QStringList{ QStringLiteral("Processing: a.png"),
+             (QStringList{ QStringLiteral("Starting %1…").arg(server.names().displayName),
+                           QStringLiteral("Processing: a.png"),
                            QStringLiteral("Processing: b.png"),
                            QStringLiteral("Processing: c.png"),
                            QStringLiteral("Progress Bar") }));
+    QCOMPARE(host.progressBusy, (QList<bool>{ true, false, false }));
+    QCOMPARE(host.progressDetails.mid(0, 2),
+             (QStringList{ QStringLiteral("1 of 3"), QStringLiteral("2 of 3") }));
+    QVERIFY(host.progressDetails.value(2).startsWith(QStringLiteral("3 of 3")));
+    QCOMPARE(host.progressDetail, QString());
     QCOMPARE(host.pointerHistory, (QList<int>{ 11, 11, 11, 11, 0 }));
     QCOMPARE(pointerDuringPump, BusyPointer);
     QCOMPARE(host.pumps, 3);
@@ -433,7 +442,7 @@ void TestInsertionEngine::pathWithoutSeparator()
     engine.PushButton2_Click();
     QDir::setCurrent(before);
 
-    QCOMPARE(host.progressTexts.first(), QStringLiteral("Processing: a.png"));
+    QCOMPARE(host.progressTexts.value(1), QStringLiteral("Processing: a.png"));
     QCOMPARE(server.describeSlides(true), QStringLiteral("a@0,0"));
     QCOMPARE(host.scripted.messageTexts(), QStringList{ QStringLiteral("Done.") });
 }
@@ -734,6 +743,34 @@ void TestInsertionEngine::endingProgramReleasesTheApplication()
     // Outside a run there is nothing to end.
     engine.endRun();
     QCOMPARE(server.calls.size(), callsAtEnd);
+}
+
+void TestInsertionEngine::progressDetail_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("the first picture: no pace yet") << 1 << 40 << qint64(0) << u"1 of 40"_qs;
+    QTest::newRow("one done is no pace yet") << 2 << 40 << qint64(500) << u"2 of 40"_qs;
+    QTest::newRow("seconds when little is left")
+      << 3 << 5 << qint64(2000) << u"3 of 5, about 3 s left"_qs;
+    QTest::newRow("under a minute in steps of 5 s")
+      << 3 << 40 << qint64(1000) << u"3 of 40, about 20 s left"_qs;
+    QTest::newRow("minutes beyond")
+      << 11 << 1000 << qint64(5000) << u"11 of 1000, about 9 min left"_qs;
+    QTest::newRow("the last picture") << 40 << 40 << qint64(39000) << u"40 of 40, about 1 s left"_qs;
+    QTest::newRow("a list that shrank meanwhile") << 5 << 3 << qint64(4000) << u"5 of 3"_qs;
+}
+
+void TestInsertionEngine::progressDetail()
+{
+    QFETCH(int, index);
+    QFETCH(int, count);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, detail);
+    QCOMPARE(ProgressDetail(index, count, elapsedMs), detail);
 }
 
 int main(int argc, char** argv)

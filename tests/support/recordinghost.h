@@ -42,6 +42,12 @@ public:
         progressText = text;
         progressTexts.append(text);
     }
+    void setProgressDetail(const QString& detail) override
+    {
+        progressDetail = detail;
+        progressDetails.append(detail);
+    }
+    void setProgressBusy(bool busy) override { progressBusy.append(busy); }
     void pumpEvents() override
     {
         ++pumps;
@@ -67,6 +73,9 @@ public:
     QList<int> pointerHistory;
     QList<int> progressValues;
     QStringList progressTexts;
+    QString progressDetail;
+    QStringList progressDetails;
+    QList<bool> progressBusy;
     int pumps = 0;
     // Runs inside the event pump, as window events would.
     std::function<void()> onPump;
