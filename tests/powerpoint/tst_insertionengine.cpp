@@ -760,7 +760,8 @@ void TestInsertionEngine::progressDetail_data()
       << 3 << 40 << qint64(1000) << u"3 of 40, about 20 s left"_qs;
     QTest::newRow("minutes beyond")
       << 11 << 1000 << qint64(5000) << u"11 of 1000, about 9 min left"_qs;
-    QTest::newRow("the last picture") << 40 << 40 << qint64(39000) << u"40 of 40, about 1 s left"_qs;
+    QTest::newRow("the last picture")
+      << 40 << 40 << qint64(39000) << u"40 of 40, about 1 s left"_qs;
     QTest::newRow("a list that shrank meanwhile") << 5 << 3 << qint64(4000) << u"5 of 3"_qs;
 }
 
