@@ -166,13 +166,14 @@ QStringList writePictures(const QString& folder, int count)
     return paths;
 }
 
-// How many screenshots show a progress bar (its place on the screen) that
-// differs from the one before.
-int changingBars(const QString& folder, const QRect& bar)
+// How many screenshots (named prefix-*.png) show a progress bar (its place on
+// the screen) that differs from the one before.
+int changingBars(const QString& folder, const QString& prefix, const QRect& bar)
 {
     QByteArray previous;
     int changes = 0;
-    const QStringList shots = QDir(folder).entryList({ QStringLiteral("shot-*.png") }, QDir::Files);
+    const QStringList shots =
+      QDir(folder).entryList({ prefix + QStringLiteral("-*.png") }, QDir::Files);
     for (const QString& shot : shots) {
         const QImage image = QImage(folder + QLatin1Char('/') + shot).copy(bar);
         const QByteArray hash = QCryptographicHash::hash(
@@ -248,6 +249,8 @@ int main(int argc, char** argv)
         qint64 runGap = 0;
         int changes = 0;
         int shotCount = 0;
+        int startChanges = 0;
+        int startShotCount = 0;
         QTimer::singleShot(500, [&] {
             // A first run of five pictures starts the office.
             for (const QString& path : pictures.mid(0, 5))
@@ -269,25 +272,51 @@ int main(int argc, char** argv)
 
             // Once more, photographed meanwhile. The camera holds the display
             // while it takes a picture, which stalls every program on it.
-            QProcess camera;
-            camera.start(QStringLiteral("/bin/sh"),
-                         { QStringLiteral("-c"),
-                           QStringLiteral("i=0; while :; do import -display %1 -window root "
-                                          "\"$0/shot-$(printf %04d $i).png\"; i=$((i+1)); "
-                                          "sleep 0.5; done")
-                             .arg(QString::fromLatin1(display)),
-                           shots });
-            camera.waitForStarted();
-            probe.begin();
-            window.PushButton2_Click();
-            photographedGap = probe.end();
-            camera.kill();
-            camera.waitForFinished();
+            const auto photographed = [&](const QString& prefix) {
+                QProcess camera;
+                camera.start(QStringLiteral("/bin/sh"),
+                             { QStringLiteral("-c"),
+                               QStringLiteral("i=0; while :; do import -display %1 -window root "
+                                              "\"$0/%2-$(printf %04d $i).png\"; i=$((i+1)); "
+                                              "sleep 0.5; done")
+                                 .arg(QString::fromLatin1(display), prefix),
+                               shots });
+                camera.waitForStarted();
+                probe.begin();
+                window.PushButton2_Click();
+                const qint64 gap = probe.end();
+                camera.kill();
+                camera.waitForFinished();
+                return gap;
+            };
+            photographedGap = photographed(QStringLiteral("shot"));
             const QRect bar(Form1Controls::progressBar(window)->mapToGlobal(QPoint(0, 0)),
                             Form1Controls::progressBar(window)->size());
             shotCount = int(QDir(shots).entryList({ QStringLiteral("shot-*.png") }).size());
-            changes = changingBars(shots, bar);
-            QApplication::quit();
+            changes = changingBars(shots, QStringLiteral("shot"), bar);
+
+            // The office ended, and started again by a photographed run of
+            // five pictures: the bar while it starts.
+            const qint64 first = server.officeProcessId();
+            OfficeCleanup::killOffice(
+              server.startedProcessId(), first, OfficeCleanup::listeningSockets(first));
+            Form1Controls::pictureList(window).Clear();
+            for (const QString& path : pictures.mid(0, 5))
+                Form1Controls::pictureList(window).AppendPath(path);
+            photographed(QStringLiteral("start"));
+            startShotCount = int(QDir(shots).entryList({ QStringLiteral("start-*.png") }).size());
+            startChanges = changingBars(shots, QStringLiteral("start"), bar);
+            // And the screen once the office has drawn the finished
+            // presentation it showed.
+            QTimer::singleShot(4000, [&] {
+                QProcess::execute(QStringLiteral("import"),
+                                  { QStringLiteral("-display"),
+                                    QString::fromLatin1(display),
+                                    QStringLiteral("-window"),
+                                    QStringLiteral("root"),
+                                    shots + QStringLiteral("/finished.png") });
+                QApplication::quit();
+            });
         });
         application.exec();
 
@@ -306,7 +335,11 @@ int main(int argc, char** argv)
                     shotCount,
                     changes,
                     qPrintable(keepShots.isEmpty() ? QStringLiteral("a removed folder") : shots));
-        if (shotCount == 0)
+        std::printf("screenshots every 0.5 s of a run that starts the office: %d, of which %d show "
+                    "a different progress bar than the one before\n",
+                    startShotCount,
+                    startChanges);
+        if (shotCount == 0 || startShotCount == 0)
             status = 1;
 
         const qint64 office = server.officeProcessId();

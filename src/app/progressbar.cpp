@@ -9,6 +9,11 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
     setValue(0);
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);
+    m_sweep.setInterval(40);
+    connect(&m_sweep, &QTimer::timeout, this, [this] {
+        m_sweepValue = (m_sweepValue + 3) % 101;
+        update();
+    });
 }
 
 void ProgressBar::setText(const QString& text)
@@ -29,7 +34,14 @@ void ProgressBar::setDetail(const QString& detail)
 
 void ProgressBar::setBusy(bool busy)
 {
-    setRange(0, busy ? 0 : 100);
+    if (busy == m_sweep.isActive())
+        return;
+    m_sweepValue = 0;
+    if (busy)
+        m_sweep.start();
+    else
+        m_sweep.stop();
+    update();
 }
 
 void ProgressBar::paintEvent(QPaintEvent*)
@@ -37,9 +49,9 @@ void ProgressBar::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionProgressBar option;
     initStyleOption(&option);
+    if (m_sweep.isActive())
+        option.progress = m_sweepValue;
     if (!m_detail.isEmpty())
         option.text = m_text + QStringLiteral("  \u00b7  ") + m_detail;
-    // A busy bar draws no text of its own.
-    option.textVisible = true;
     painter.drawControl(QStyle::CE_ProgressBar, option);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProgressBar>
+#include <QTimer>
 
 // A progress bar that shows a text of its own in place of the percentage,
 // and gives the same text as its accessible name; a detail, when set, shows
@@ -26,4 +27,9 @@ protected:
 private:
     QString m_text;
     QString m_detail;
+    // Sweeps the bar while busy, drawn only: the style's own busy bar, and
+    // changing the value, each stalled the event loop for a quarter of a
+    // second as they began.
+    QTimer m_sweep;
+    int m_sweepValue = 0;
 };
