@@ -3,6 +3,8 @@
 #   <prefix>/lib/varnello/            the program folder: the program and the
 #       varnello                      files it finds beside itself
 #       libvarnello-impress.so        the office backend, loaded when needed
+#       varnello-reveal               shows a presentation the program built
+#                                     hidden if the program dies first
 #       HAND-M.CUR  drag.ico  x/o.cjs  Samples/
 #   <prefix>/bin/varnello             link to ../lib/varnello/varnello
 #   <prefix>/share/applications/      the menu entry
@@ -26,6 +28,7 @@ endif()
 install(TARGETS varnello RUNTIME DESTINATION ${VARNELLO_INSTALL_PROGRAM_DIR})
 if(TARGET varnello_impress_module)
     install(TARGETS varnello_impress_module LIBRARY DESTINATION ${VARNELLO_INSTALL_PROGRAM_DIR})
+    install(TARGETS varnello_reveal RUNTIME DESTINATION ${VARNELLO_INSTALL_PROGRAM_DIR})
 endif()
 foreach(_file IN LISTS VARNELLO_SHIPPED_FILES VARNELLO_SAMPLE_FILES)
     get_filename_component(_subfolder "${_file}" DIRECTORY)

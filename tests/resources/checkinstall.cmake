@@ -38,10 +38,11 @@ set(folder "${prefix}/lib/varnello")
 foreach(file varnello HAND-M.CUR drag.ico x/o.cjs)
     expect_file("${folder}/${file}")
 endforeach()
-# The office backend's module, when the build has one: the program loads it
-# from its own folder.
+# The office backend's module and its guard, when the build has them: the
+# program finds both in its own folder.
 if(BACKEND_MODULE)
     expect_file("${folder}/${BACKEND_MODULE}")
+    expect_file("${folder}/varnello-reveal")
 endif()
 file(GLOB samples "${folder}/Samples/*")
 list(LENGTH samples sample_count)
