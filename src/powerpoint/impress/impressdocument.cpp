@@ -379,8 +379,10 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
     // office's texts are Unicode: bytes of a name that are not UTF-8 show
     // as replacement characters.
     const QString name = QString::fromUtf8(EncodeFileName(QFileInfo(fileName).fileName()));
-    const OUString names[] = { ascii("Graphic"), ascii("Name") };
-    const Any values[] = { Any(picture.graphic), Any(toOUString(name)) };
+    // The name goes first: named after it has its graphic, the shape
+    // decodes a graphic that was read lazily at once.
+    const OUString names[] = { ascii("Name"), ascii("Graphic") };
+    const Any values[] = { Any(toOUString(name)), Any(picture.graphic) };
     Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
       ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
     return shape;
@@ -469,16 +471,28 @@ bool ImpressDocument::finish(std::chrono::milliseconds limit)
             if (show) {
                 ShowPresentationWindow(m_session->context(), m_office->frame);
                 m_office->frame->setName(OUString());
-                if (m_office->chosenPage.is())
-                    m_office->view->setCurrentPage(m_office->chosenPage);
-                selectChosenShapes();
             }
         });
-        return true;
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left to do.
         return !show;
     }
+    if (!show)
+        return true;
+    try {
+        // The window draws its first slide and the slide pane's first
+        // pictures now, decoding them, which takes a while with camera
+        // photos; it is shown already, so this may take the call limit.
+        m_session->run(m_callLimit, [&] {
+            SettlePresentationWindow(m_session->context());
+            if (m_office->chosenPage.is())
+                m_office->view->setCurrentPage(m_office->chosenPage);
+            selectChosenShapes();
+        });
+    } catch (const Automation::Error&) {
+        // Shown; closed or gone meanwhile.
+    }
+    return true;
 }
 
 void ImpressDocument::selectChosenShapes()

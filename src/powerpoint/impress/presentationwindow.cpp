@@ -121,9 +121,10 @@ void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& contex
         top->toFront();
     }
     frame->activate();
-    // The slide pane comes up after the calls that asked for it, and then
-    // takes the view to its own current page; the caller's choice of page
-    // and selection must come after that.
+}
+
+void SettlePresentationWindow(const Reference<css::uno::XComponentContext>& context)
+{
     const Reference<css::awt::XToolkitExperimental> toolkit(css::awt::Toolkit::create(context),
                                                             UNO_QUERY);
     if (toolkit.is())

@@ -23,6 +23,12 @@ class XComponentContext;
 void ShowPresentationWindow(const css::uno::Reference<css::uno::XComponentContext>& context,
                             const css::uno::Reference<css::frame::XFrame>& frame);
 
+// Waits until the office has done what showing a window set going: the slide
+// pane comes up after the calls that asked for it and then takes the view to
+// its own current page, so a choice of page and selection must come after
+// this. The office draws meanwhile.
+void SettlePresentationWindow(const css::uno::Reference<css::uno::XComponentContext>& context);
+
 // A window's place as the office stores it for a kind of document
 // ("x,y,width,height;state;..."): nothing when it stores none or it cannot be
 // read.
