@@ -317,14 +317,16 @@ int compareWithAlbum(const QString& folder)
         QStringList paths;
         QList<double> ours;
         QList<double> album;
-        QList<double> growth; // ours: last ten pictures against the first ten
+        QList<double> growth;    // ours: last ten pictures against the first ten
+        QList<double> oursPeak;  // the office's peak memory during our run, MB
+        QList<double> albumPeak; // during the album's
     };
     Set sets[] = {
-        { "100 PNG 640x480", folder + QStringLiteral("/png"), {}, {}, {}, {} },
-        { "100 JPEG 3000x2000", folder + QStringLiteral("/jpeg"), {}, {}, {}, {} },
+        { "100 PNG 640x480", folder + QStringLiteral("/png"), {}, {}, {}, {}, {}, {} },
+        { "60 JPEG 4000x3000", folder + QStringLiteral("/jpeg"), {}, {}, {}, {}, {}, {} },
     };
     sets[0].paths = writePictureSet(sets[0].folder, QSize(640, 480), "PNG", 100);
-    sets[1].paths = writePictureSet(sets[1].folder, QSize(3000, 2000), "JPG", 100);
+    sets[1].paths = writePictureSet(sets[1].folder, QSize(4000, 3000), "JPG", 60);
     // A few of each, to warm up both sides (filters, fonts, caches).
     const QString warmFolder = folder + QStringLiteral("/warm");
     QDir().mkpath(warmFolder);
@@ -335,7 +337,7 @@ int compareWithAlbum(const QString& folder)
             QFile::copy(set.paths.value(i), warm.last());
         }
     }
-    if (sets[0].paths.size() != 100 || sets[1].paths.size() != 100 || warm.size() != 6) {
+    if (sets[0].paths.size() != 100 || sets[1].paths.size() != 60 || warm.size() != 6) {
         std::fprintf(stderr, "cannot write the pictures\n");
         return 1;
     }
@@ -392,23 +394,37 @@ int compareWithAlbum(const QString& folder)
                 status = 1;
         }
         std::printf("one per slide, fit to the slide on, visible office, ms per picture\n");
-        std::printf("%-20s %6s %10s %10s %8s %18s %12s\n",
+        std::printf("%-20s %6s %10s %10s %8s %18s %12s %14s %14s\n",
                     "pictures",
                     "round",
                     "ours",
                     "album",
                     "ratio",
                     "ours last/first 10",
-                    "release ms");
+                    "release ms",
+                    "ours peak MB",
+                    "album peak MB");
         // In turn, which goes first changing every round.
         for (int round = 1; status == 0 && round <= Rounds; ++round) {
             for (Set& set : sets) {
+                // Each run's presentation stays open; the peak is the
+                // office's growth over its size before the run.
                 double album = 0;
+                double albumPeak = 0;
+                const auto runTheAlbum = [&] {
+                    officePeakMb(office, true);
+                    const double before = officePeakMb(office, false);
+                    album = runAlbum(options.pipeName, set.folder, int(set.paths.size()));
+                    albumPeak = officePeakMb(office, false) - before;
+                };
                 if (round % 2 == 0)
-                    album = runAlbum(options.pipeName, set.folder, int(set.paths.size()));
+                    runTheAlbum();
+                officePeakMb(office, true);
+                const double before = officePeakMb(office, false);
                 const Ours mine = ours(set.paths);
+                const double oursPeak = officePeakMb(office, false) - before;
                 if (round % 2 != 0)
-                    album = runAlbum(options.pipeName, set.folder, int(set.paths.size()));
+                    runTheAlbum();
                 if (album <= 0) {
                     status = 1;
                     break;
@@ -416,14 +432,18 @@ int compareWithAlbum(const QString& folder)
                 set.ours.append(mine.perPicture);
                 set.album.append(album);
                 set.growth.append(mine.growth);
-                std::printf("%-20s %6d %10.2f %10.2f %8.2f %18.2f %12.0f\n",
+                set.oursPeak.append(oursPeak);
+                set.albumPeak.append(albumPeak);
+                std::printf("%-20s %6d %10.2f %10.2f %8.2f %18.2f %12.0f %14.0f %14.0f\n",
                             set.name,
                             round,
                             mine.perPicture,
                             album,
                             mine.perPicture / album,
                             mine.growth,
-                            mine.release);
+                            mine.release,
+                            oursPeak,
+                            albumPeak);
                 std::fflush(stdout);
             }
         }
@@ -435,14 +455,17 @@ int compareWithAlbum(const QString& folder)
         for (const Set& set : sets) {
             const double mine = median(set.ours);
             const double album = median(set.album);
-            std::printf("%s, median of %d: ours %.2f ms, photo album %.2f ms per picture: "
-                        "ratio %.2f (target <= 1.5); ours last/first 10 %.2f\n",
+            std::printf("%s, median of %d: ours %.2f ms, photo album %.2f ms per picture "
+                        "(the show at the end shared out): ratio %.2f; ours last/first 10 %.2f; "
+                        "office growth ours %.0f MB, album %.0f MB\n",
                         set.name,
                         Rounds,
                         mine,
                         album,
                         mine / album,
-                        median(set.growth));
+                        median(set.growth),
+                        median(set.oursPeak),
+                        median(set.albumPeak));
         }
     }
     keeper.reset();
