@@ -35,6 +35,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sys/stat.h>
@@ -440,6 +441,8 @@ bool ImpressDocument::finish(std::chrono::milliseconds limit)
     if (!unlock && !anchor.is() && !show)
         return true;
     try {
+        // Showing the window takes the office moments (its drawing comes
+        // after); given up, the guard shows it once the office answers.
         m_session->run(limit, [&] {
             // The slide pane adds every page made current to its selection, so
             // after a run all new slides were selected there, and a Delete would

@@ -32,6 +32,7 @@
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QUrl>
@@ -123,9 +124,12 @@ auto ImpressProbe::inspect(F&& reads)
         if (!found->session)
             throw Automation::Error(
               QStringLiteral("No LibreOffice listens on the pipe %1.").arg(m_server.pipeName()));
-        found->model = found->session->run(
-          found->limit, [&] { return newestPresentation(found->session->context()); });
         m_presentation = std::move(found);
+    }
+    if (!m_presentation->model.is()) {
+        Presentation& found = *m_presentation;
+        found.model = found.session->run(
+          found.limit, [&] { return newestPresentation(found.session->context()); });
     }
     const Presentation& presentation = *m_presentation;
     return presentation.session->run(presentation.limit, [&] {
@@ -232,6 +236,20 @@ bool ImpressProbe::viewsLocked()
 {
     return inspect(
       [](const Context&, const Model& model) { return bool(model->hasControllersLocked()); });
+}
+
+void ImpressProbe::findAgain()
+{
+    if (m_presentation)
+        m_presentation->model.clear();
+}
+
+void ImpressProbe::close()
+{
+    inspect([](const Context&, const Model& model) {
+        Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
+    });
+    findAgain();
 }
 
 QByteArray ImpressProbe::stored()

@@ -43,6 +43,11 @@ public:
     // The presentation as the office saves it (OpenDocument), through a
     // temporary file that is gone again.
     QByteArray stored();
+    // The next read finds the newest presentation again, over the same
+    // connection.
+    void findAgain();
+    // Closes the presentation without saving it.
+    void close();
     // Writes the graphic of a picture (page and picture by index, as slides()
     // lists them) to a PNG file, as the office holds it.
     void savePicture(int page, int picture, const QString& pngPath);
