@@ -117,6 +117,11 @@ private:
     void buildListMenu();
     void buildLayout();
     void buildOptions();
+    // A check box of the options frame at `top` (twips), remembered as `key`.
+    QCheckBox* rememberedCheck(const QString& caption,
+                               const QString& name,
+                               int top,
+                               const QString& key);
     void buildButtons();
     void ApplySkin();
     void SetApplicationTitle();
@@ -142,6 +147,7 @@ private:
     QRadioButton* m_options[3] = {};
     QCheckBox* m_fitCheck = nullptr;
     QCheckBox* m_reduceCheck = nullptr;
+    QCheckBox* m_captionCheck = nullptr;
     QPushButton* m_buttons[7] = {};
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;
