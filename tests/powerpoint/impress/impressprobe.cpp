@@ -27,6 +27,9 @@
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QUrl>
@@ -77,6 +80,39 @@ bool isPicture(const Reference<css::uno::XInterface>& shape)
 {
     return Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
       ->supportsService(ascii(graphicObjectShape));
+}
+
+bool isText(const Reference<css::uno::XInterface>& shape)
+{
+    return Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
+      ->supportsService(ascii("com.sun.star.drawing.TextShape"));
+}
+
+// A text box as the office holds it: its text, its box, its characters'
+// size and its paragraphs' alignment.
+TextRecord textOf(const Reference<css::drawing::XShape>& shape)
+{
+    TextRecord text;
+    const Reference<css::text::XText> content(shape, UNO_QUERY_THROW);
+    text.text = toQString(content->getString());
+    const css::awt::Point position = shape->getPosition();
+    const css::awt::Size size = shape->getSize();
+    text.left = position.X;
+    text.top = position.Y;
+    text.width = size.Width;
+    text.height = size.Height;
+    // As the whole text shows it, whether it has them from the box or of
+    // its own.
+    const Reference<css::text::XTextCursor> whole =
+      content->createTextCursorByRange(Reference<css::text::XTextRange>(content, UNO_QUERY_THROW));
+    const Reference<css::beans::XPropertySet> attributes(whole, UNO_QUERY_THROW);
+    float points = 0;
+    attributes->getPropertyValue(ascii("CharHeight")) >>= points;
+    text.fontSize = points;
+    sal_Int16 adjust = -1;
+    attributes->getPropertyValue(ascii("ParaAdjust")) >>= adjust;
+    text.centred = adjust == sal_Int16(css::style::ParagraphAdjust_CENTER);
+    return text;
 }
 
 QString nameOf(const Reference<css::uno::XInterface>& shape)
@@ -138,6 +174,10 @@ QList<SlideRecord> ImpressProbe::slides()
             SlideRecord slide;
             for (sal_Int32 s = 0; s < page->getCount(); ++s) {
                 const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
+                if (isText(shape)) {
+                    slide.texts.append(textOf(shape));
+                    continue;
+                }
                 if (!isPicture(shape))
                     continue;
                 PictureRecord picture;
