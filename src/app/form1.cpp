@@ -110,13 +110,7 @@ void Form1::buildControls()
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     // The hover rules watch the background, the frame, the options and the buttons.
-    for (QWidget* watched : std::initializer_list<QWidget*>{ m_frame,
-                                                             m_options[0],
-                                                             m_options[1],
-                                                             m_options[2],
-                                                             m_fitCheck,
-                                                             m_reduceCheck,
-                                                             m_captionCheck }) {
+    for (QWidget* watched : optionsFrame()) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -280,16 +274,17 @@ QPushButton* Form1::pushButton(int number) const
     return m_buttons[number - 1];
 }
 
+QList<QWidget*> Form1::optionsFrame() const
+{
+    return { m_frame,    m_options[0],  m_options[1],  m_options[2],
+             m_fitCheck, m_reduceCheck, m_captionCheck };
+}
+
 void Form1::applyBackground(const QColor& color)
 {
-    for (QWidget* widget : std::initializer_list<QWidget*>{ this,
-                                                            m_frame,
-                                                            m_options[0],
-                                                            m_options[1],
-                                                            m_options[2],
-                                                            m_fitCheck,
-                                                            m_reduceCheck,
-                                                            m_captionCheck }) {
+    QList<QWidget*> widgets = optionsFrame();
+    widgets.prepend(this);
+    for (QWidget* widget : std::as_const(widgets)) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, color);
         widget->setPalette(palette);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -132,6 +133,8 @@ private:
     // The sample pictures, scrambling their list with the window's events
     // running once per byte.
     Samples samples();
+    // The options frame with the controls in it.
+    QList<QWidget*> optionsFrame() const;
     void applyBackground(const QColor& color);
     QRadioButton* option(int number) const;
     QPushButton* pushButton(int number) const;
