@@ -117,10 +117,7 @@ public:
                          .arg(double(top))
                          .arg(double(width))
                          .arg(double(height)));
-        Slide* slide = m_server.slideById(m_server.active().selectedSlideId);
-        if (!slide)
-            throw Automation::Error(
-              QStringLiteral("Selection (unknown member) : Nothing selected"));
+        Slide& slide = m_server.selectedSlide();
         QString why;
         const std::optional<QSizeF> natural = NaturalSizeHmm(fileName, &why);
         if (!natural)
@@ -135,7 +132,7 @@ public:
         shape.top = top;
         shape.width = width < 0 ? float(HmmToPoints(natural->width())) : width;
         shape.height = height < 0 ? float(HmmToPoints(natural->height())) : height;
-        slide->shapes.append(shape);
+        slide.shapes.append(shape);
         return std::make_unique<FakeShape>(m_server, shape.id);
     }
 
@@ -154,10 +151,7 @@ public:
                          .arg(double(width))
                          .arg(double(height))
                          .arg(double(fontSize)));
-        Slide* slide = m_server.slideById(m_server.active().selectedSlideId);
-        if (!slide)
-            throw Automation::Error(
-              QStringLiteral("Selection (unknown member) : Nothing selected"));
+        Slide& slide = m_server.selectedSlide();
         Shape shape;
         shape.id = m_server.m_nextId++;
         shape.left = left;
@@ -166,7 +160,7 @@ public:
         shape.height = height;
         shape.text = text;
         shape.fontSize = fontSize;
-        slide->shapes.append(shape);
+        slide.shapes.append(shape);
         return std::make_unique<FakeShape>(m_server, shape.id);
     }
 
@@ -233,6 +227,14 @@ FakeServer::Presentation& FakeServer::active()
         throw Automation::Error(QStringLiteral("ActivePresentation : Invalid request. There is "
                                                "no active presentation."));
     return presentations[activePresentation];
+}
+
+FakeServer::Slide& FakeServer::selectedSlide()
+{
+    Slide* slide = slideById(active().selectedSlideId);
+    if (!slide)
+        throw Automation::Error(QStringLiteral("Selection (unknown member) : Nothing selected"));
+    return *slide;
 }
 
 FakeServer::Slide* FakeServer::slideById(int id)

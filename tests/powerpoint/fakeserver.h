@@ -127,6 +127,8 @@ private:
     void enter(Op op, const QString& call);
     Presentation& active();
     Slide* slideById(int id);
+    // The slide selected last, where shapes go.
+    Slide& selectedSlide();
 
     QHash<int, int> m_callCounts;
     QHash<QPair<int, int>, Injection> m_injections;

@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include <cwchar>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -180,28 +181,27 @@ bool toText(VARIANT* value, std::wstring& text)
     return true;
 }
 
-// A number property: written from `value` when one is given, else read into
-// `result`.
-HRESULT property(VARIANT* value, VARIANT* result, long& field)
+// A number property (long or float): written from `value` when one is
+// given, else read into `result`.
+template<typename Number>
+HRESULT property(VARIANT* value, VARIANT* result, Number& field)
 {
-    if (value)
-        return toLong(value, field) ? S_OK : DISP_E_TYPEMISMATCH;
-    if (result) {
-        VariantInit(result);
-        result->vt = VT_I4;
-        result->lVal = field;
+    constexpr bool isFloat = std::is_same_v<Number, float>;
+    if (value) {
+        bool converted = false;
+        if constexpr (isFloat)
+            converted = toFloat(value, field);
+        else
+            converted = toLong(value, field);
+        return converted ? S_OK : DISP_E_TYPEMISMATCH;
     }
-    return S_OK;
-}
-
-HRESULT property(VARIANT* value, VARIANT* result, float& field)
-{
-    if (value)
-        return toFloat(value, field) ? S_OK : DISP_E_TYPEMISMATCH;
     if (result) {
         VariantInit(result);
-        result->vt = VT_R4;
-        result->fltVal = field;
+        result->vt = isFloat ? VT_R4 : VT_I4;
+        if constexpr (isFloat)
+            result->fltVal = field;
+        else
+            result->lVal = field;
     }
     return S_OK;
 }

@@ -88,6 +88,18 @@ bool isText(const Reference<css::uno::XInterface>& shape)
       ->supportsService(ascii("com.sun.star.drawing.TextShape"));
 }
 
+// A shape's place and size, into a record of the probe.
+template<typename Record>
+void readBox(const Reference<css::drawing::XShape>& shape, Record& record)
+{
+    const css::awt::Point position = shape->getPosition();
+    const css::awt::Size size = shape->getSize();
+    record.left = position.X;
+    record.top = position.Y;
+    record.width = size.Width;
+    record.height = size.Height;
+}
+
 // A text box as the office holds it: its text, its box, its characters'
 // size and its paragraphs' alignment.
 TextRecord textOf(const Reference<css::drawing::XShape>& shape)
@@ -95,12 +107,7 @@ TextRecord textOf(const Reference<css::drawing::XShape>& shape)
     TextRecord text;
     const Reference<css::text::XText> content(shape, UNO_QUERY_THROW);
     text.text = toQString(content->getString());
-    const css::awt::Point position = shape->getPosition();
-    const css::awt::Size size = shape->getSize();
-    text.left = position.X;
-    text.top = position.Y;
-    text.width = size.Width;
-    text.height = size.Height;
+    readBox(shape, text);
     // As the whole text shows it, whether it has them from the box or of
     // its own.
     const Reference<css::text::XTextCursor> whole =
@@ -182,12 +189,7 @@ QList<SlideRecord> ImpressProbe::slides()
                     continue;
                 PictureRecord picture;
                 picture.fileName = nameOf(shape);
-                const css::awt::Point position = shape->getPosition();
-                const css::awt::Size size = shape->getSize();
-                picture.left = position.X;
-                picture.top = position.Y;
-                picture.width = size.Width;
-                picture.height = size.Height;
+                readBox(shape, picture);
                 Reference<css::beans::XPropertySet> graphic;
                 Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
                   ->getPropertyValue(ascii("Graphic")) >>= graphic;
