@@ -41,10 +41,11 @@
 namespace {
 
 const QString ProductName = QStringLiteral("Varnello");
-// "Fit large pictures to the slide" and "Reduce photos to 220 ppi", "1" when
-// checked.
+// "Fit large pictures to the slide", "Reduce photos to 220 ppi" and "Caption
+// pictures with their file names", "1" when checked.
 const QString FitToSlideKey = QStringLiteral("FitToSlide");
 const QString ReducePhotosKey = QStringLiteral("ReducePhotos");
+const QString CaptionPicturesKey = QStringLiteral("CaptionPictures");
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -68,8 +69,11 @@ Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_ser
     buildControls();
     m_insertionHost = std::make_unique<Form1InsertionHost>(
       *this,
-      Form1InsertionHost::Controls{
-        { m_options[0], m_options[1], m_options[2] }, m_fitCheck, m_reduceCheck, m_progressBar },
+      Form1InsertionHost::Controls{ { m_options[0], m_options[1], m_options[2] },
+                                    m_fitCheck,
+                                    m_reduceCheck,
+                                    m_captionCheck,
+                                    m_progressBar },
       *m_list,
       dialogs());
     m_engine = std::make_unique<InsertionEngine>(m_services.server, *m_insertionHost, fileSystem());
@@ -98,16 +102,15 @@ void Form1::buildControls()
     buildLayout();
 
     // Tab order: list, options, move buttons, progress bar, then the commands.
-    QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],  m_options[2],
-                            m_fitCheck,    m_reduceCheck, pushButton(3), pushButton(5),
-                            m_progressBar, pushButton(1), pushButton(4), pushButton(2),
-                            pushButton(6), pushButton(7) };
+    QWidget* tabOrder[] = { m_listView,    m_options[0],  m_options[1],   m_options[2],
+                            m_fitCheck,    m_reduceCheck, m_captionCheck, pushButton(3),
+                            pushButton(5), m_progressBar, pushButton(1),  pushButton(4),
+                            pushButton(2), pushButton(6), pushButton(7) };
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     // The hover rules watch the background, the frame, the options and the buttons.
-    for (QWidget* watched : std::initializer_list<QWidget*>{
-           m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck, m_reduceCheck }) {
+    for (QWidget* watched : optionsFrame()) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -192,27 +195,36 @@ void Form1::buildOptions()
     }
     m_options[0]->setChecked(true);
     // Off at the first start, so the program places pictures as it always did.
-    m_fitCheck = new QCheckBox(QStringLiteral("Fit large pictures to the slide"), m_frame);
-    m_fitCheck->setObjectName(QStringLiteral("Check1"));
-    m_fitCheck->setGeometry(twipsRect(4080, 300, 3600, 255));
-    m_fitCheck->setChecked(settings().GetSetting(FitToSlideKey, QStringLiteral("0")) ==
-                           QLatin1String("1"));
-    connect(m_fitCheck, &QCheckBox::toggled, this, [this](bool checked) {
-        settings().SaveSetting(FitToSlideKey, checked ? QStringLiteral("1") : QStringLiteral("0"));
-    });
-    // Off at the first start too; it counts only while pictures are fitted,
-    // so it can be changed only then.
-    m_reduceCheck = new QCheckBox(QStringLiteral("Reduce photos to 220 ppi"), m_frame);
-    m_reduceCheck->setObjectName(QStringLiteral("Check2"));
-    m_reduceCheck->setGeometry(twipsRect(4080, 650, 3600, 255));
-    m_reduceCheck->setChecked(settings().GetSetting(ReducePhotosKey, QStringLiteral("0")) ==
-                              QLatin1String("1"));
+    m_fitCheck = rememberedCheck(QStringLiteral("Fit large pictures to the slide"),
+                                 QStringLiteral("Check1"),
+                                 300,
+                                 FitToSlideKey);
+    // It counts only while pictures are fitted, so it can be changed only then.
+    m_reduceCheck = rememberedCheck(
+      QStringLiteral("Reduce photos to 220 ppi"), QStringLiteral("Check2"), 650, ReducePhotosKey);
     m_reduceCheck->setEnabled(m_fitCheck->isChecked());
     connect(m_fitCheck, &QCheckBox::toggled, m_reduceCheck, &QCheckBox::setEnabled);
-    connect(m_reduceCheck, &QCheckBox::toggled, this, [this](bool checked) {
-        settings().SaveSetting(ReducePhotosKey,
-                               checked ? QStringLiteral("1") : QStringLiteral("0"));
+    // Captions go under the pictures whether they are fitted or not.
+    m_captionCheck = rememberedCheck(QStringLiteral("Caption pictures with their file names"),
+                                     QStringLiteral("Check3"),
+                                     1000,
+                                     CaptionPicturesKey);
+}
+
+QCheckBox* Form1::rememberedCheck(const QString& caption,
+                                  const QString& name,
+                                  int top,
+                                  const QString& key)
+{
+    // Off at the first start; every change is stored at once.
+    auto* check = new QCheckBox(caption, m_frame);
+    check->setObjectName(name);
+    check->setGeometry(twipsRect(4080, top, 3600, 255));
+    check->setChecked(settings().GetSetting(key, QStringLiteral("0")) == QLatin1String("1"));
+    connect(check, &QCheckBox::toggled, this, [this, key](bool checked) {
+        settings().SaveSetting(key, checked ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    return check;
 }
 
 void Form1::buildButtons()
@@ -262,10 +274,17 @@ QPushButton* Form1::pushButton(int number) const
     return m_buttons[number - 1];
 }
 
+QList<QWidget*> Form1::optionsFrame() const
+{
+    return { m_frame,    m_options[0],  m_options[1],  m_options[2],
+             m_fitCheck, m_reduceCheck, m_captionCheck };
+}
+
 void Form1::applyBackground(const QColor& color)
 {
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-           this, m_frame, m_options[0], m_options[1], m_options[2], m_fitCheck, m_reduceCheck }) {
+    QList<QWidget*> widgets = optionsFrame();
+    widgets.prepend(this);
+    for (QWidget* widget : std::as_const(widgets)) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, color);
         widget->setPalette(palette);

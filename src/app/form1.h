@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -117,6 +118,11 @@ private:
     void buildListMenu();
     void buildLayout();
     void buildOptions();
+    // A check box of the options frame at `top` (twips), remembered as `key`.
+    QCheckBox* rememberedCheck(const QString& caption,
+                               const QString& name,
+                               int top,
+                               const QString& key);
     void buildButtons();
     void ApplySkin();
     void SetApplicationTitle();
@@ -127,6 +133,8 @@ private:
     // The sample pictures, scrambling their list with the window's events
     // running once per byte.
     Samples samples();
+    // The options frame with the controls in it.
+    QList<QWidget*> optionsFrame() const;
     void applyBackground(const QColor& color);
     QRadioButton* option(int number) const;
     QPushButton* pushButton(int number) const;
@@ -142,6 +150,7 @@ private:
     QRadioButton* m_options[3] = {};
     QCheckBox* m_fitCheck = nullptr;
     QCheckBox* m_reduceCheck = nullptr;
+    QCheckBox* m_captionCheck = nullptr;
     QPushButton* m_buttons[7] = {};
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;

@@ -27,6 +27,11 @@ bool Form1InsertionHost::reducePhotos() const
     return m_controls.reduceCheck->isChecked();
 }
 
+bool Form1InsertionHost::captionPictures() const
+{
+    return m_controls.captionCheck->isChecked();
+}
+
 int Form1InsertionHost::pointer() const
 {
     return m_window.MousePointer();

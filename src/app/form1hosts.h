@@ -11,7 +11,7 @@ class QRadioButton;
 // The commands' views of the main window. Each is handed the widgets it
 // reads and writes; the window pointer is the window's own.
 
-// The insertion engine's: the option buttons, the fit check box, the
+// The insertion engine's: the option buttons, the option check boxes, the
 // progress bar, the event pump, the Picture list and the dialogs.
 class Form1InsertionHost : public InsertionHost
 {
@@ -20,9 +20,11 @@ public:
     {
         // Option1 to Option3.
         const QRadioButton* options[3];
-        // "Fit large pictures to the slide", "Reduce photos to 220 ppi".
+        // "Fit large pictures to the slide", "Reduce photos to 220 ppi",
+        // "Caption pictures with their file names".
         const QCheckBox* fitCheck;
         const QCheckBox* reduceCheck;
+        const QCheckBox* captionCheck;
         ProgressBar* progressBar;
     };
 
@@ -34,6 +36,7 @@ public:
     PlacementMode placement() const override;
     bool fitToSlide() const override;
     bool reducePhotos() const override;
+    bool captionPictures() const override;
     int pointer() const override;
     void setPointer(int value) override;
     void setProgressValue(int value) override;

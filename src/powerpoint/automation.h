@@ -91,6 +91,18 @@ public:
                                               float top,
                                               float width,
                                               float height) = 0;
+    // Application.ActiveWindow.Selection.SlideRange.Shapes.AddTextbox with
+    // Orientation:=msoTextOrientationHorizontal, Left, Top, Width, Height
+    // (points), then its text: TextFrame.TextRange.Text = text,
+    // Font.Size = fontSize (points), ParagraphFormat.Alignment =
+    // ppAlignCenter. The box keeps its size: a text too long for it is
+    // shrunk to stay inside (TextFrame2.AutoSize = msoAutoSizeTextToFitShape).
+    virtual std::unique_ptr<Shape> AddTextbox(const QString& text,
+                                              float left,
+                                              float top,
+                                              float width,
+                                              float height,
+                                              float fontSize) = 0;
 };
 
 // The automation server "PowerPoint.Application" or its counterpart.

@@ -112,6 +112,8 @@ struct InsertionEngine::Run
     std::optional<SlideGrid> grid;
     // "Reduce photos to 220 ppi", with the fit.
     bool reduce = false;
+    // "Caption pictures with their file names".
+    bool captions = false;
     // Copies for the office: HEIF pictures as JPEG, photos reduced.
     std::unique_ptr<PhotoReducer> copies;
     int pictureIndex = 0; // in the list, 1-based
@@ -210,6 +212,7 @@ void InsertionEngine::insertAll(Run& run)
         run.fitMode = m_host.placement();
         run.reduce = m_host.reducePhotos();
     }
+    run.captions = m_host.captionPictures();
     run.copies = std::make_unique<PhotoReducer>(run.reduce);
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
         allInFirstSlide(run);
@@ -326,6 +329,10 @@ void InsertionEngine::selectSlide(Run& run, int step)
 
 void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
 {
+    // The picture's box once it is on the slide, and its caption's when the
+    // fit placed it; a picture of unknown size gets no caption.
+    std::optional<QRectF> placed;
+    std::optional<QRectF> caption;
     // Embedded, at the picture's own size, on the slide selected last.
     run.step(step, [&] {
         // The application, handed a file it may not read, only says it is no
@@ -350,7 +357,9 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
             // the list during the run share the cells again.
             const int inGroup = *run.fitMode == PlacementMode::XPerSlide ? run.picturesOnSlide - 1
                                                                          : run.pictureIndex - 1;
-            place = fittedPlace(run, *header, std::max(0, inGroup));
+            const FittedPlace fitted = fittedPlace(run, *header, std::max(0, inGroup));
+            place = fitted.picture;
+            caption = fitted.caption;
         }
         // The office cannot read HEIF, and need not hold more pixels than
         // it can show.
@@ -369,21 +378,49 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
                                float(place.height()));
         if (!shape)
             throw objectNotSet();
+        if (header)
+            placed =
+              place.width() < 0 ? QRectF(place.topLeft(), header->naturalSizePoints()) : place;
         shape->Select(Automation::msoTrue);
+    });
+    // The caption is a step of its own, numbered one after the picture's:
+    // its failure keeps the picture.
+    if (!run.captions || !placed)
+        return;
+    run.step(step + 1, [&] {
+        const QRectF box = caption ? *caption : CaptionUnder(*placed, slideSize(run));
+        run.app().AddTextbox(FileNameOf(path),
+                             float(box.left()),
+                             float(box.top()),
+                             float(box.width()),
+                             float(box.height()),
+                             float(CaptionFontSize));
     });
 }
 
-QRectF InsertionEngine::fittedPlace(Run& run, const PictureHeader& header, int inGroup)
+InsertionEngine::FittedPlace InsertionEngine::fittedPlace(Run& run,
+                                                          const PictureHeader& header,
+                                                          int inGroup)
 {
+    const QSizeF natural = header.naturalSizePoints();
+    QRectF room;
     if (*run.fitMode == PlacementMode::OnePerSlide) {
-        const PicturePlace fitted = FitToSlide(
-          PlacementMode::OnePerSlide, header.naturalSizePoints(), slideSize(run), QPointF());
-        return QRectF(fitted.topLeft, fitted.size);
+        if (!run.captions) {
+            const PicturePlace fitted =
+              FitToSlide(PlacementMode::OnePerSlide, natural, slideSize(run), QPointF());
+            return { QRectF(fitted.topLeft, fitted.size), std::nullopt };
+        }
+        room = QRectF(QPointF(), slideSize(run));
+    } else {
+        if (!run.grid)
+            run.grid = GridForGroup(groupSizes(run), slideSize(run));
+        const QList<QRectF>& cells = run.grid->cells;
+        room = cells[inGroup % cells.size()];
+        if (!run.captions)
+            return { FitIntoCell(natural, room), std::nullopt };
     }
-    if (!run.grid)
-        run.grid = GridForGroup(groupSizes(run), slideSize(run));
-    const QList<QRectF>& cells = run.grid->cells;
-    return FitIntoCell(header.naturalSizePoints(), cells[inGroup % cells.size()]);
+    const CaptionedPlace captioned = FitAboveCaption(natural, room);
+    return { captioned.picture, captioned.caption };
 }
 
 void InsertionEngine::prepareNextPhotos(Run& run)
@@ -402,7 +439,8 @@ void InsertionEngine::prepareNextPhotos(Run& run)
         const std::optional<PictureHeader> header = ReadPictureHeader(path);
         if (!header || IsTooLargeToInsert(*header))
             continue;
-        run.copies->prepare(next, path, fittedPlace(run, *header, (next - 1) % group).size());
+        run.copies->prepare(
+          next, path, fittedPlace(run, *header, (next - 1) % group).picture.size());
     }
 }
 

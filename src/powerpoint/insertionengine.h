@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/filesystem.h"
 
@@ -71,8 +72,14 @@ private:
     void insertPicture(Run& run, int step, const QString& path);
     void restoreIdle(Run& run);
     // Where a picture goes with the fit: centred on its slide, or in its cell
-    // (its place in its group) of the run's grid.
-    QRectF fittedPlace(Run& run, const PictureHeader& header, int inGroup);
+    // (its place in its group) of the run's grid; with captions, above its
+    // caption there.
+    struct FittedPlace
+    {
+        QRectF picture;
+        std::optional<QRectF> caption;
+    };
+    FittedPlace fittedPlace(Run& run, const PictureHeader& header, int inGroup);
     // Starts reducing the photos that come next.
     void prepareNextPhotos(Run& run);
     // The presentation's slide size, read once per run.

@@ -34,6 +34,8 @@ public:
     virtual bool fitToSlide() const = 0;
     // "Reduce photos to 220 ppi" is checked (it counts only with the fit).
     virtual bool reducePhotos() const = 0;
+    // "Caption pictures with their file names" is checked.
+    virtual bool captionPictures() const = 0;
     // The progress bar's value (0 to 100) and its text.
     virtual void setProgressValue(int value) = 0;
     virtual void setProgressText(const QString& text) = 0;

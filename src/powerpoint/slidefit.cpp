@@ -108,3 +108,26 @@ QRectF FitIntoCell(QSizeF natural, const QRectF& cell)
                   size.width(),
                   size.height());
 }
+
+CaptionedPlace FitAboveCaption(QSizeF natural, const QRectF& room)
+{
+    const double captionHeight = std::min(CaptionHeight, room.height() / 4);
+    const QSizeF size = scaledToRoom(natural, QSizeF(room.width(), room.height() - captionHeight));
+    // Never out of the room, not even by a rounding error.
+    const double top =
+      room.top() + std::max(0.0, (room.height() - size.height() - captionHeight) / 2);
+    const double left = room.left() + std::max(0.0, (room.width() - size.width()) / 2);
+    CaptionedPlace place;
+    place.picture = QRectF(left, top, size.width(), size.height());
+    place.caption = QRectF(room.left(), top + size.height(), room.width(), captionHeight);
+    return place;
+}
+
+QRectF CaptionUnder(const QRectF& picture, QSizeF slide)
+{
+    const double width = std::min(slide.width(), std::max(picture.width(), CaptionMinWidth));
+    const double height = std::min(CaptionHeight, slide.height());
+    const double left = std::clamp(picture.center().x() - width / 2, 0.0, slide.width() - width);
+    const double top = std::clamp(picture.bottom(), 0.0, slide.height() - height);
+    return QRectF(left, top, width, height);
+}

@@ -46,3 +46,33 @@ SlideGrid GridForGroup(const QList<QSizeF>& pictures, QSizeF slide);
 // A picture fitted into its cell: scaled down to lie wholly in it, its aspect
 // ratio kept, never enlarged, and centred there.
 QRectF FitIntoCell(QSizeF natural, const QRectF& cell);
+
+// "Caption pictures with their file names": a text box of one line under
+// each picture. Its height holds a line at the font size with the text box's
+// own margins (about 3.6 points above and below in both applications).
+inline constexpr double CaptionFontSize = 12.0; // points
+inline constexpr double CaptionHeight = 24.0;   // points
+// A caption under a small picture is widened to this, so its name stays
+// readable.
+inline constexpr double CaptionMinWidth = 144.0; // points
+
+// A fitted picture with its caption.
+struct CaptionedPlace
+{
+    QRectF picture;
+    QRectF caption;
+};
+
+// With the fit, a picture and its caption in their room (the slide for one
+// per slide, else the picture's cell): the picture fitted into the room less
+// the caption's height (never enlarged), the caption as wide as the room
+// right under it, the pair centred in the room. In a room too low for it the
+// caption takes a quarter of the height, so the picture keeps the most.
+CaptionedPlace FitAboveCaption(QSizeF natural, const QRectF& room);
+
+// Without the fit, the caption of a picture that lies where it was put: right
+// under it and centred across it, as wide as the picture but at least
+// CaptionMinWidth, moved only as far as it must to lie wholly on the slide
+// (a picture reaching below the slide has its caption at the slide's
+// bottom, over the picture).
+QRectF CaptionUnder(const QRectF& picture, QSizeF slide);

@@ -36,6 +36,7 @@ private Q_SLOTS:
         row("Option3", "Insert x Picture(s) Per Slide", 240, 1000, 3210, 255);
         row("Check1", "Fit large pictures to the slide", 4080, 300, 3600, 255);
         row("Check2", "Reduce photos to 220 ppi", 4080, 650, 3600, 255);
+        row("Check3", "Caption pictures with their file names", 4080, 1000, 3600, 255);
         row("PushButton3", "Move Up", 7080, 120, 840, 1200);
         row("PushButton5", "Move Down", 7080, 1440, 840, 1200);
         row("ProgressBar1", "Progress Bar", 120, 5760, 7800, 405);
@@ -82,13 +83,15 @@ private Q_SLOTS:
           QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
                          "to right and out of window to reveal full names."));
         // The controls that take the focus, in tab order (the progress bar never does).
-        const QStringList expected = { QStringLiteral("ListView1"),   QStringLiteral("Option1"),
-                                       QStringLiteral("Option2"),     QStringLiteral("Option3"),
-                                       QStringLiteral("Check1"),      QStringLiteral("Check2"),
-                                       QStringLiteral("PushButton3"), QStringLiteral("PushButton5"),
-                                       QStringLiteral("PushButton1"), QStringLiteral("PushButton4"),
-                                       QStringLiteral("PushButton2"), QStringLiteral("PushButton6"),
-                                       QStringLiteral("PushButton7") };
+        const QStringList expected = {
+            QStringLiteral("ListView1"),   QStringLiteral("Option1"),
+            QStringLiteral("Option2"),     QStringLiteral("Option3"),
+            QStringLiteral("Check1"),      QStringLiteral("Check2"),
+            QStringLiteral("Check3"),      QStringLiteral("PushButton3"),
+            QStringLiteral("PushButton5"), QStringLiteral("PushButton1"),
+            QStringLiteral("PushButton4"), QStringLiteral("PushButton2"),
+            QStringLiteral("PushButton6"), QStringLiteral("PushButton7")
+        };
         QStringList chain;
         QWidget* widget = Form1Controls::listView(*f.window);
         do {
@@ -122,6 +125,7 @@ private Q_SLOTS:
         row("the options keep their place in the frame", "Option3", QRect(16, 66, 214, 17));
         row("Fit large pictures keeps its place in the frame", "Check1", QRect(272, 20, 240, 17));
         row("Reduce photos keeps its place in the frame", "Check2", QRect(272, 43, 240, 17));
+        row("Caption pictures keeps its place in the frame", "Check3", QRect(272, 66, 240, 17));
         row("Start Inserting Images keeps to the bottom across the width",
             "PushButton2",
             QRect(8, 549, 820, 27));
@@ -155,27 +159,38 @@ private Q_SLOTS:
         QCOMPARE(Form1Controls::listView(*f.window)->header()->sectionSize(0), 6500 / 15);
     }
 
-    void fitToSlideIsRemembered()
+    void optionIsRemembered_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Fit large pictures to the slide") << u"Check1"_qs << u"FitToSlide"_qs;
+        QTest::newRow("Caption pictures with their file names")
+          << u"Check3"_qs << u"CaptionPictures"_qs;
+    }
+
+    // Off at the first start, and every change is remembered.
+    void optionIsRemembered()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, key);
         Fixture f;
-        QCheckBox* check = Form1Controls::fitCheck(*f.window);
+        QCheckBox* check = &Form1Controls::child<QCheckBox>(*f.window, name);
         QCOMPARE(check->parentWidget()->objectName(), QStringLiteral("Frame1"));
+        QVERIFY(check->isEnabled());
         QVERIFY(!check->isChecked()); // off at the first start
-        QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QStringLiteral("unset")),
-                 QStringLiteral("unset"));
+        QCOMPARE(f.settings.GetSetting(key, QStringLiteral("unset")), QStringLiteral("unset"));
 
         QTest::mouseClick(check, Qt::LeftButton);
-        QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QString()),
-                 QStringLiteral("1"));
+        QCOMPARE(f.settings.GetSetting(key, QString()), QStringLiteral("1"));
         {
             Form1 next(f.services);
-            QVERIFY(Form1Controls::fitCheck(next)->isChecked());
-            QTest::mouseClick(Form1Controls::fitCheck(next), Qt::LeftButton);
+            QCheckBox* again = &Form1Controls::child<QCheckBox>(next, name);
+            QVERIFY(again->isChecked());
+            QTest::mouseClick(again, Qt::LeftButton);
         }
-        QCOMPARE(f.settings.GetSetting(QStringLiteral("FitToSlide"), QString()),
-                 QStringLiteral("0"));
+        QCOMPARE(f.settings.GetSetting(key, QString()), QStringLiteral("0"));
         Form1 last(f.services);
-        QVERIFY(!Form1Controls::fitCheck(last)->isChecked());
+        QVERIFY(!Form1Controls::child<QCheckBox>(last, name).isChecked());
     }
 
     // "Reduce photos to 220 ppi" counts only with the fit: it can be changed

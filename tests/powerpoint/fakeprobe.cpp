@@ -17,6 +17,18 @@ QList<SlideRecord> FakeProbe::slides()
          m_server.presentations[m_server.activePresentation].slides) {
         SlideRecord record;
         for (const FakeServer::Shape& shape : slide.shapes) {
+            if (shape.fileName.isEmpty()) {
+                TextRecord text;
+                text.text = shape.text;
+                text.left = hmm(shape.left);
+                text.top = hmm(shape.top);
+                text.width = hmm(shape.width);
+                text.height = hmm(shape.height);
+                text.fontSize = double(shape.fontSize);
+                text.centred = true; // as AddTextbox promises
+                record.texts.append(text);
+                continue;
+            }
             PictureRecord picture;
             picture.fileName = FileNameOf(shape.fileName);
             picture.left = hmm(shape.left);

@@ -117,10 +117,7 @@ public:
                          .arg(double(top))
                          .arg(double(width))
                          .arg(double(height)));
-        Slide* slide = m_server.slideById(m_server.active().selectedSlideId);
-        if (!slide)
-            throw Automation::Error(
-              QStringLiteral("Selection (unknown member) : Nothing selected"));
+        Slide& slide = m_server.selectedSlide();
         QString why;
         const std::optional<QSizeF> natural = NaturalSizeHmm(fileName, &why);
         if (!natural)
@@ -135,7 +132,35 @@ public:
         shape.top = top;
         shape.width = width < 0 ? float(HmmToPoints(natural->width())) : width;
         shape.height = height < 0 ? float(HmmToPoints(natural->height())) : height;
-        slide->shapes.append(shape);
+        slide.shapes.append(shape);
+        return std::make_unique<FakeShape>(m_server, shape.id);
+    }
+
+    std::unique_ptr<Automation::Shape> AddTextbox(const QString& text,
+                                                  float left,
+                                                  float top,
+                                                  float width,
+                                                  float height,
+                                                  float fontSize) override
+    {
+        m_server.enter(Op::AddTextbox,
+                       QStringLiteral("AddTextbox(%1, %2, %3, %4, %5, %6)")
+                         .arg(text)
+                         .arg(double(left))
+                         .arg(double(top))
+                         .arg(double(width))
+                         .arg(double(height))
+                         .arg(double(fontSize)));
+        Slide& slide = m_server.selectedSlide();
+        Shape shape;
+        shape.id = m_server.m_nextId++;
+        shape.left = left;
+        shape.top = top;
+        shape.width = width;
+        shape.height = height;
+        shape.text = text;
+        shape.fontSize = fontSize;
+        slide.shapes.append(shape);
         return std::make_unique<FakeShape>(m_server, shape.id);
     }
 
@@ -204,6 +229,14 @@ FakeServer::Presentation& FakeServer::active()
     return presentations[activePresentation];
 }
 
+FakeServer::Slide& FakeServer::selectedSlide()
+{
+    Slide* slide = slideById(active().selectedSlideId);
+    if (!slide)
+        throw Automation::Error(QStringLiteral("Selection (unknown member) : Nothing selected"));
+    return *slide;
+}
+
 FakeServer::Slide* FakeServer::slideById(int id)
 {
     for (Slide& slide : active().slides) {
@@ -221,7 +254,9 @@ QString FakeServer::describeSlides(bool withPlaces) const
     for (const Slide& slide : presentations[activePresentation].slides) {
         QStringList pictures;
         for (const Shape& shape : slide.shapes) {
-            QString text = QFileInfo(shape.fileName).baseName();
+            QString text = shape.fileName.isEmpty()
+                             ? QLatin1Char('"') + shape.text + QLatin1Char('"')
+                             : QFileInfo(shape.fileName).baseName();
             if (withPlaces)
                 text += QStringLiteral("@%1,%2").arg(double(shape.left)).arg(double(shape.top));
             pictures.append(text);

@@ -26,6 +26,7 @@ public:
         SlidesAdd,
         SlideSelect,
         AddPicture,
+        AddTextbox,
         ShapeSelect,
         SlideWidth,
         SlideHeight,
@@ -36,6 +37,7 @@ public:
         Lost,  // the application is gone: this and every later call fails
     };
 
+    // A picture, or a text box when it has no file name.
     struct Shape
     {
         int id = 0;
@@ -46,6 +48,8 @@ public:
         float top = 0;
         float width = 0;
         float height = 0;
+        QString text; // as passed to AddTextbox
+        float fontSize = 0;
     };
     struct Slide
     {
@@ -71,7 +75,8 @@ public:
 
     // The slides of the active presentation in presentation order, split by
     // " | ", each naming its pictures in insertion order by file name without
-    // folder and extension; `withPlaces` adds "@left,top" in points to each.
+    // folder and extension, and its text boxes by their text in quotes;
+    // `withPlaces` adds "@left,top" in points to each.
     // "no presentation" when none was added.
     QString describeSlides(bool withPlaces = false) const;
 
@@ -122,6 +127,8 @@ private:
     void enter(Op op, const QString& call);
     Presentation& active();
     Slide* slideById(int id);
+    // The slide selected last, where shapes go.
+    Slide& selectedSlide();
 
     QHash<int, int> m_callCounts;
     QHash<QPair<int, int>, Injection> m_injections;

@@ -48,6 +48,16 @@ QString describe(const SlideRecord& slide)
                        .arg(picture.height)
                        .arg(picture.embedded ? QString() : QStringLiteral(" linked")));
     }
+    for (const TextRecord& text : slide.texts) {
+        parts.append(QStringLiteral("\"%1\" at %2,%3 size %4x%5, %6 pt%7")
+                       .arg(text.text)
+                       .arg(text.left)
+                       .arg(text.top)
+                       .arg(text.width)
+                       .arg(text.height)
+                       .arg(text.fontSize)
+                       .arg(text.centred ? QStringLiteral(" centred") : QString()));
+    }
     return QLatin1Char('[') + parts.join(QStringLiteral("; ")) + QLatin1Char(']');
 }
 
@@ -124,7 +134,7 @@ bool slideMatches(const SlideRecord& slide,
         places.append(m);
         names.append(pathOf(tokens[m]));
     }
-    if (slide.pictures.size() != names.size())
+    if (slide.pictures.size() != names.size() || !slide.texts.isEmpty())
         return false;
     for (int k = 0; k < slide.pictures.size(); ++k) {
         const PictureRecord& picture = slide.pictures[k];
@@ -149,6 +159,115 @@ void checkSlides(const QList<SlideRecord>& slides,
     QVERIFY2(matches,
              qPrintable(QStringLiteral("expected slides %1, got %2")
                           .arg(expected.join(QStringLiteral(" | ")), describe(slides))));
+}
+
+// A picture and its caption, in points, as the rules place them.
+struct Placed
+{
+    QString name;
+    QRectF picture;
+    QRectF caption; // null without a caption
+};
+
+// The slides of a run over pictures of these names and own sizes (points),
+// `group` to a slide, last group first, as the rules place them on the slide:
+// fitted or at their cascade places, captioned or not.
+QList<QList<Placed>> placedByTheRules(const QStringList& names,
+                                      const QList<QSizeF>& naturals,
+                                      PlacementMode mode,
+                                      int group,
+                                      QSizeF slide,
+                                      bool fit,
+                                      bool captions)
+{
+    // Several on a slide with the fit: the grid made for the first group.
+    const SlideGrid grid = GridForGroup(naturals.mid(0, group), slide);
+    QList<QList<Placed>> slides;
+    for (int i = 0; i < naturals.size(); ++i) {
+        if (i % group == 0)
+            slides.prepend({});
+        Placed placed;
+        placed.name = names[i];
+        const QRectF room =
+          mode == PlacementMode::OnePerSlide ? QRectF(QPointF(), slide) : grid.cells[i % group];
+        if (!fit) {
+            const int place = i % group;
+            placed.picture = QRectF(QPointF(20.0 * place, 10.0 * place), naturals[i]);
+            if (captions)
+                placed.caption = CaptionUnder(placed.picture, slide);
+        } else if (captions) {
+            const CaptionedPlace captioned = FitAboveCaption(naturals[i], room);
+            placed.picture = captioned.picture;
+            placed.caption = captioned.caption;
+        } else if (mode == PlacementMode::OnePerSlide) {
+            const PicturePlace fitted = FitToSlide(mode, naturals[i], slide, QPointF(0, 0));
+            placed.picture = QRectF(fitted.topLeft, fitted.size);
+        } else {
+            placed.picture = FitIntoCell(naturals[i], room);
+        }
+        slides.first().append(placed);
+    }
+    return slides;
+}
+
+// Whether the presentation holds exactly these pictures and captions, each
+// within a hundredth of a millimetre of its place, every caption centred at
+// the caption's font size.
+bool holdsPlaced(const QList<SlideRecord>& slides, const QList<QList<Placed>>& expected)
+{
+    auto within = [](int actual, double points) {
+        return std::abs(actual - PointsToHmm(points)) <= 1.0;
+    };
+    auto at = [&](const auto& got, const QRectF& want) {
+        return within(got.left, want.left()) && within(got.top, want.top()) &&
+               within(got.width, want.width()) && within(got.height, want.height());
+    };
+    if (slides.size() != expected.size())
+        return false;
+    for (int s = 0; s < slides.size(); ++s) {
+        QList<Placed> captioned;
+        for (const Placed& placed : expected[s]) {
+            if (!placed.caption.isNull())
+                captioned.append(placed);
+        }
+        if (slides[s].pictures.size() != expected[s].size() ||
+            slides[s].texts.size() != captioned.size())
+            return false;
+        for (int k = 0; k < expected[s].size(); ++k) {
+            if (slides[s].pictures[k].fileName != expected[s][k].name ||
+                !at(slides[s].pictures[k], expected[s][k].picture))
+                return false;
+        }
+        for (int k = 0; k < captioned.size(); ++k) {
+            const TextRecord& text = slides[s].texts[k];
+            if (text.text != captioned[k].name || !at(text, captioned[k].caption) ||
+                text.fontSize != CaptionFontSize || !text.centred)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString describe(const QList<QList<Placed>>& slides)
+{
+    auto hmm = [](const QRectF& r) {
+        return QStringLiteral("%1,%2 size %3x%4")
+          .arg(PointsToHmm(r.left()), 0, 'f', 1)
+          .arg(PointsToHmm(r.top()), 0, 'f', 1)
+          .arg(PointsToHmm(r.width()), 0, 'f', 1)
+          .arg(PointsToHmm(r.height()), 0, 'f', 1);
+    };
+    QStringList described;
+    for (const QList<Placed>& slide : slides) {
+        QStringList parts;
+        for (const Placed& placed : slide) {
+            parts.append(placed.name + QStringLiteral(" at ") + hmm(placed.picture));
+            if (!placed.caption.isNull())
+                parts.append(QStringLiteral("\"%1\" at %2").arg(placed.name, hmm(placed.caption)));
+        }
+        described.append(QLatin1Char('[') + parts.join(QStringLiteral("; ")) + QLatin1Char(']'));
+    }
+    return described.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -341,11 +460,53 @@ void InsertionContract::fittedToSlide()
     QFETCH(QStringList, pictures);
     QFETCH(PlacementMode, mode);
     QFETCH(QString, xAnswer);
+    runAndCheckPlaced(pictures, mode, xAnswer, true, false);
+}
 
+void InsertionContract::captions_data()
+{
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<QString>("xAnswer");
+    QTest::addColumn<bool>("fit");
+
+    const QString wide = QStringLiteral("wide.png");
+    const QString tall = QStringLiteral("tall.png");
+    const QString p1 = QStringLiteral("p1.png");
+    QTest::newRow("one per slide with the fit: each name centred under its picture")
+      << QStringList{ wide, p1, tall } << PlacementMode::OnePerSlide << QString() << true;
+    QTest::newRow("a grid with the fit: each name under its picture in its cell")
+      << QStringList{ wide, tall, p1, wide } << PlacementMode::AllInFirstSlide << QString() << true;
+    QTest::newRow("x per slide with the fit: the last group's names in the same cells")
+      << QStringList{ wide, tall, wide } << PlacementMode::XPerSlide << QStringLiteral("2") << true;
+    QTest::newRow("the cascade without the fit: each name under its picture, on the slide")
+      << QStringList{ p1, QStringLiteral("p5.png"), tall } << PlacementMode::AllInFirstSlide
+      << QString() << false;
+    QTest::newRow("one per slide without the fit: a tall picture's name at the slide's bottom")
+      << QStringList{ QStringLiteral("p3.png"), tall } << PlacementMode::OnePerSlide << QString()
+      << false;
+}
+
+void InsertionContract::captions()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(PlacementMode, mode);
+    QFETCH(QString, xAnswer);
+    QFETCH(bool, fit);
+    runAndCheckPlaced(pictures, mode, xAnswer, fit, true);
+}
+
+void InsertionContract::runAndCheckPlaced(const QStringList& pictures,
+                                          PlacementMode mode,
+                                          const QString& xAnswer,
+                                          bool fit,
+                                          bool captions)
+{
     std::unique_ptr<Automation::Server> server = m_makeServer();
     RecordingHost host;
     host.mode = mode;
-    host.fit = true;
+    host.fit = fit;
+    host.caption = captions;
     for (const QString& name : pictures)
         host.list.AppendPath(QDir::toNativeSeparators(m_folder.filePath(name)));
     if (!xAnswer.isNull())
@@ -364,59 +525,22 @@ void InsertionContract::fittedToSlide()
     }
     QCOMPARE(messages, QStringList{ QStringLiteral("Done.") });
 
-    // The slides as the rule places the pictures on the presentation's own
-    // slide size; slides come last group first.
+    // The places the rules give on the presentation's own slide size.
     std::unique_ptr<PresentationProbe> probe = m_makeProbe(*server);
     const QSizeF slide = QSizeF(probe->slideSize()) * HmmToPoints(1.0);
     const int group = mode == PlacementMode::XPerSlide     ? xAnswer.toInt()
                       : mode == PlacementMode::OnePerSlide ? 1
                                                            : int(pictures.size());
-    // Several on a slide: the grid made for the first group, one cell each.
     QList<QSizeF> naturals;
     for (const QString& name : pictures) {
         const std::optional<QSizeF> natural = NaturalSizeHmm(m_folder.filePath(name));
         QVERIFY(natural);
         naturals.append(*natural * HmmToPoints(1.0));
     }
-    const SlideGrid grid = GridForGroup(naturals.mid(0, group), slide);
-    QList<QList<QRectF>> expected;
-    for (int i = 0; i < pictures.size(); ++i) {
-        if (i % group == 0)
-            expected.prepend({});
-        if (mode == PlacementMode::OnePerSlide) {
-            const PicturePlace fitted = FitToSlide(mode, naturals[i], slide, QPointF(0, 0));
-            expected.first().append(QRectF(fitted.topLeft, fitted.size));
-        } else {
-            expected.first().append(FitIntoCell(naturals[i], grid.cells[i % group]));
-        }
-    }
-
+    const QList<QList<Placed>> expected =
+      placedByTheRules(pictures, naturals, mode, group, slide, fit, captions);
     const QList<SlideRecord> slides = probe->slides();
-    bool matches = slides.size() == expected.size();
-    for (int s = 0; matches && s < slides.size(); ++s) {
-        matches = slides[s].pictures.size() == expected[s].size();
-        for (int k = 0; matches && k < expected[s].size(); ++k) {
-            const PictureRecord& got = slides[s].pictures[k];
-            const QRectF want = expected[s][k];
-            auto within = [](int actual, double points) {
-                return std::abs(actual - PointsToHmm(points)) <= 1.0;
-            };
-            matches = within(got.left, want.left()) && within(got.top, want.top()) &&
-                      within(got.width, want.width()) && within(got.height, want.height());
-        }
-    }
-    QStringList wanted;
-    for (const QList<QRectF>& rects : expected) {
-        QStringList parts;
-        for (const QRectF& r : rects)
-            parts.append(QStringLiteral("%1,%2 size %3x%4")
-                           .arg(PointsToHmm(r.left()), 0, 'f', 1)
-                           .arg(PointsToHmm(r.top()), 0, 'f', 1)
-                           .arg(PointsToHmm(r.width()), 0, 'f', 1)
-                           .arg(PointsToHmm(r.height()), 0, 'f', 1));
-        wanted.append(QLatin1Char('[') + parts.join(QStringLiteral("; ")) + QLatin1Char(']'));
-    }
-    QVERIFY2(matches,
-             qPrintable(QStringLiteral("expected %1, got %2")
-                          .arg(wanted.join(QLatin1Char(' ')), describe(slides))));
+    QVERIFY2(
+      holdsPlaced(slides, expected),
+      qPrintable(QStringLiteral("expected %1, got %2").arg(describe(expected), describe(slides))));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "powerpoint/insertionhost.h"
 #include "presentationprobe.h"
 
 namespace Automation {
@@ -46,9 +47,19 @@ private Q_SLOTS:
     void unreadablePictures();
     void fittedToSlide_data();
     void fittedToSlide();
+    void captions_data();
+    void captions();
 
 private:
     void runAndCheck(const Case& c);
+    // Runs the engine over the pictures (file names in the fixture folder),
+    // then checks that every picture, and its caption, lies where the rules
+    // place it.
+    void runAndCheckPlaced(const QStringList& pictures,
+                           PlacementMode mode,
+                           const QString& xAnswer,
+                           bool fit,
+                           bool captions);
     QString picturePath(const QString& token) const;
 
     ServerFactory m_makeServer;

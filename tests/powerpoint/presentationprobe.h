@@ -16,9 +16,22 @@ struct PictureRecord
     bool embedded = false; // stored in the presentation, not linked
 };
 
+// A text box on a slide.
+struct TextRecord
+{
+    QString text;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    double fontSize = 0; // points
+    bool centred = false;
+};
+
 struct SlideRecord
 {
     QList<PictureRecord> pictures; // in insertion (z) order
+    QList<TextRecord> texts;       // in insertion (z) order
 };
 
 class PresentationProbe

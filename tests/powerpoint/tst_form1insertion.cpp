@@ -28,6 +28,8 @@ private Q_SLOTS:
     void lostApplicationLeavesAUsableWindow();
     void fitCheckBoxFitsPictures_data();
     void fitCheckBoxFitsPictures();
+    void captionCheckBoxCaptionsPictures_data();
+    void captionCheckBoxCaptionsPictures();
 };
 
 namespace {
@@ -190,6 +192,36 @@ void TestForm1Insertion::fitCheckBoxFitsPictures()
                             .arg(shape.top())
                             .arg(shape.width())
                             .arg(shape.height()) });
+}
+
+void TestForm1Insertion::captionCheckBoxCaptionsPictures_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QStringList>("captions");
+
+    // 192 x 96 pixels at 96 dpi are 144 x 72 points, at the slide's top left.
+    QTest::newRow("unchecked adds no text") << false << QStringList();
+    QTest::newRow("checked puts the file name under the picture")
+      << true << QStringList{ QStringLiteral("AddTextbox(photo.png, 0, 72, 144, 24, 12)") };
+}
+
+void TestForm1Insertion::captionCheckBoxCaptionsPictures()
+{
+    QFETCH(bool, checked);
+    QFETCH(QStringList, captions);
+    Fixture f;
+    f.window->Form_Load();
+    const QString path = f.dir.filePath(QStringLiteral("photo.png"));
+    WritePicture(path, QSize(192, 96), 0);
+    Form1Controls::pictureList(*f.window).AppendPath(QDir::toNativeSeparators(path));
+    QTest::mouseClick(Form1Controls::option(*f.window, 2), Qt::LeftButton);
+    if (checked)
+        QTest::mouseClick(&Form1Controls::child<QCheckBox>(*f.window, QStringLiteral("Check3")),
+                          Qt::LeftButton);
+
+    QTest::mouseClick(Form1Controls::pushButton(*f.window, 2), Qt::LeftButton);
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{ QStringLiteral("Done.") });
+    QCOMPARE(f.server.calls.filter(QStringLiteral("AddTextbox")), captions);
 }
 
 QTEST_MAIN(TestForm1Insertion)

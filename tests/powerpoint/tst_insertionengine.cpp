@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -7,6 +9,7 @@
 #include "fakeserver.h"
 #include "platform/filesystem.h"
 #include "powerpoint/insertionengine.h"
+#include "powerpoint/pictureheader.h"
 #include "powerpoint/powerpoint1.h"
 #include "recordinghost.h"
 #include "testpictures.h"
@@ -70,6 +73,11 @@ private Q_SLOTS:
     void failureOutsideAStepFreesTheEngine();
     void reducesPhotosOnlyWithTheFit_data();
     void reducesPhotosOnlyWithTheFit();
+    void captions_data();
+    void captions();
+    void captionFailures_data();
+    void captionFailures();
+    void pictureOfUnknownSizeGetsNoCaption();
     void singleFailures_data();
     void singleFailures();
     void lostApplication_data();
@@ -83,6 +91,9 @@ private:
     // Calls on the server, folders cut off: "AddPicture(a.png, 0, -1, 20, 10, -1, -1)".
     QString calls(const FakeServer& server) const;
     static void queueAnswer(RecordingHost& host, const QString& answer);
+    // The active presentation: slides by " | ", pictures as "a 20,10 18x12"
+    // and text boxes as "'a.png' 0,22 144x24" (points, four digits).
+    static QString shapes(const FakeServer& server);
     // The active presentation: slides by " | ", pictures as "a@20,10" (points).
     // Idle again: default pointer, empty progress, no run.
     static void verifyIdle(const RecordingHost& host, const InsertionEngine& engine);
@@ -207,6 +218,155 @@ void TestInsertionEngine::reducesPhotosOnlyWithTheFit()
             files.append(QFileInfo(call.mid(11, call.indexOf(u',') - 11)).fileName());
     }
     QCOMPARE(files.join(u' '), inserted);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
+}
+
+QString TestInsertionEngine::shapes(const FakeServer& server)
+{
+    auto number = [](float value) { return QString::number(double(value), 'g', 4); };
+    QStringList slides;
+    for (const FakeServer::Slide& slide :
+         server.presentations.value(server.activePresentation).slides) {
+        QStringList described;
+        for (const FakeServer::Shape& shape : slide.shapes) {
+            described.append(QStringLiteral("%1 %2,%3 %4x%5")
+                               .arg(shape.fileName.isEmpty()
+                                      ? QLatin1Char('\'') + shape.text + QLatin1Char('\'')
+                                      : QFileInfo(shape.fileName).baseName(),
+                                    number(shape.left),
+                                    number(shape.top),
+                                    number(shape.width),
+                                    number(shape.height)));
+            if (shape.fileName.isEmpty() && shape.fontSize != 12)
+                described.last() += QStringLiteral(" at %1 pt").arg(double(shape.fontSize));
+        }
+        slides.append(described.join(QLatin1Char(' ')));
+    }
+    return slides.join(QStringLiteral(" | "));
+}
+
+// Pictures a, b and c are 18, 21 and 24 points wide and 12 high; the fake's
+// slide is 960 x 540 points.
+void TestInsertionEngine::captions_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<bool>("caption");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("cascade without the fit: each caption under its picture, widened")
+      << PlacementMode::AllInFirstSlide << false << true
+      << u"a 0,0 18x12 'a.png' 0,12 144x24 b 20,10 21x12 'b.png' 0,22 144x24 "
+         "c 40,20 24x12 'c.png' 0,32 144x24"_qs;
+    QTest::newRow("one per slide without the fit: under the picture at the top left")
+      << PlacementMode::OnePerSlide << false << true
+      << u"c 0,0 24x12 'c.png' 0,12 144x24 | b 0,0 21x12 'b.png' 0,12 144x24 | "
+         "a 0,0 18x12 'a.png' 0,12 144x24"_qs;
+    QTest::newRow("one per slide with the fit: picture and caption centred on the slide")
+      << PlacementMode::OnePerSlide << true << true
+      << u"c 468,252 24x12 'c.png' 0,264 960x24 | b 469.5,252 21x12 'b.png' 0,264 960x24 | "
+         "a 471,252 18x12 'a.png' 0,264 960x24"_qs;
+    QTest::newRow("x per slide with the fit: each caption under its picture across its cell")
+      << PlacementMode::XPerSlide << true << true
+      << u"c 230.7,252 24x12 'c.png' 10.8,264 463.8x24 | a 233.7,252 18x12 'a.png' "
+         "10.8,264 463.8x24 b 706.8,252 21x12 'b.png' 485.4,264 463.8x24"_qs;
+    QTest::newRow("without captions the fit places the pictures as before")
+      << PlacementMode::XPerSlide << true << false
+      << u"c 230.7,264 24x12 | a 233.7,264 18x12 b 706.8,264 21x12"_qs;
+}
+
+void TestInsertionEngine::captions()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(bool, fit);
+    QFETCH(bool, caption);
+    QFETCH(QString, expected);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = mode;
+    host.fit = fit;
+    host.caption = caption;
+    fill(host, { u"a"_qs, u"b"_qs, u"c"_qs });
+    queueAnswer(host, u"2"_qs);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    QCOMPARE(shapes(server), expected);
+    QCOMPARE(server.callCount(FakeServer::Op::AddTextbox), caption ? 3 : 0);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
+}
+
+void TestInsertionEngine::captionFailures_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<FakeServer::Op>("op");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("expected");
+
+    using Op = FakeServer::Op;
+    QTest::newRow("a failing caption keeps its picture in the cascade")
+      << PlacementMode::AllInFirstSlide << Op::AddTextbox << 143
+      << u"a 0,0 18x12 'a.png' 0,12 144x24 b 20,10 21x12 c 40,20 24x12 'c.png' 0,32 144x24"_qs;
+    QTest::newRow("a failing caption keeps its picture on its slide")
+      << PlacementMode::OnePerSlide << Op::AddTextbox << 169
+      << u"c 0,0 24x12 'c.png' 0,12 144x24 | b 0,0 21x12 | a 0,0 18x12 'a.png' 0,12 144x24"_qs;
+    QTest::newRow("a failing caption keeps its picture in its group")
+      << PlacementMode::XPerSlide << Op::AddTextbox << 193
+      << u"c 0,0 24x12 'c.png' 0,12 144x24 | a 0,0 18x12 'a.png' 0,12 144x24 b 20,10 21x12"_qs;
+    QTest::newRow("a picture whose selection fails still gets its caption")
+      << PlacementMode::AllInFirstSlide << Op::ShapeSelect << 142
+      << u"a 0,0 18x12 'a.png' 0,12 144x24 b 20,10 21x12 'b.png' 0,22 144x24 "
+         "c 40,20 24x12 'c.png' 0,32 144x24"_qs;
+}
+
+// The second picture's caption or selection fails.
+void TestInsertionEngine::captionFailures()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(FakeServer::Op, op);
+    QFETCH(int, step);
+    QFETCH(QString, expected);
+
+    FakeServer server;
+    server.failOn(op, 2, FakeServer::FailureKind::Error, Injected);
+    RecordingHost host;
+    host.mode = mode;
+    host.caption = true;
+    fill(host, { u"a"_qs, u"b"_qs, u"c"_qs });
+    queueAnswer(host, u"2"_qs);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    QCOMPARE(host.scripted.messageTexts(), (QStringList{ report(step), u"Done."_qs }));
+    QCOMPARE(shapes(server), expected);
+    verifyIdle(host, engine);
+}
+
+// Where a picture of a size the program cannot read ends is the
+// application's secret.
+void TestInsertionEngine::pictureOfUnknownSizeGetsNoCaption()
+{
+    // Qt reads an ICNS icon but cannot size it without decoding it.
+    if (!QImageWriter::supportedImageFormats().contains("icns"))
+        QSKIP("no ICNS plugin");
+    const QString odd = m_folder.filePath(u"odd.icns"_qs);
+    QImage picture(QSize(40, 20), QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(odd));
+    QVERIFY(!ReadPictureHeader(odd)); // the application reads it all the same
+    FakeServer server;
+    RecordingHost host;
+    host.caption = true;
+    fill(host, { u"a"_qs });
+    host.list.AppendPath(QDir::toNativeSeparators(odd));
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    QCOMPARE(shapes(server), u"a 0,0 18x12 'a.png' 0,12 144x24 odd 20,10 12x12"_qs);
     QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
 }
 

@@ -18,7 +18,32 @@ private Q_SLOTS:
     void grid();
     void fitIntoCell_data();
     void fitIntoCell();
+    void fitAboveCaption_data();
+    void fitAboveCaption();
+    void captionUnder_data();
+    void captionUnder();
 };
+
+namespace {
+
+bool nearly(const QRectF& got, const QRectF& expected)
+{
+    return std::abs(got.left() - expected.left()) < 1e-3 &&
+           std::abs(got.top() - expected.top()) < 1e-3 &&
+           std::abs(got.width() - expected.width()) < 1e-3 &&
+           std::abs(got.height() - expected.height()) < 1e-3;
+}
+
+QString text(const QRectF& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+      .arg(rect.left())
+      .arg(rect.top())
+      .arg(rect.width())
+      .arg(rect.height());
+}
+
+} // namespace
 
 void TestSlideFit::fit_data()
 {
@@ -131,15 +156,74 @@ void TestSlideFit::fitIntoCell()
     QFETCH(QSizeF, natural);
     QFETCH(QRectF, expected);
     const QRectF got = FitIntoCell(natural, QRectF(100, 50, 300, 200));
-    QVERIFY2(std::abs(got.left() - expected.left()) < 1e-3 &&
-               std::abs(got.top() - expected.top()) < 1e-3 &&
-               std::abs(got.width() - expected.width()) < 1e-3 &&
-               std::abs(got.height() - expected.height()) < 1e-3,
-             qPrintable(QStringLiteral("%1,%2 %3x%4")
-                          .arg(got.left())
-                          .arg(got.top())
-                          .arg(got.width())
-                          .arg(got.height())));
+    QVERIFY2(nearly(got, expected), qPrintable(text(got)));
+}
+
+// Captions are 24 points high.
+void TestSlideFit::fitAboveCaption_data()
+{
+    QTest::addColumn<QSizeF>("natural");
+    QTest::addColumn<QRectF>("room");
+    QTest::addColumn<QRectF>("picture");
+    QTest::addColumn<QRectF>("caption");
+
+    const QRectF slide(0, 0, 720, 405);
+    const QRectF cell(100, 50, 300, 200);
+    QTest::newRow("one per slide: a large photo leaves the caption's height below it")
+      << QSizeF(2880, 2160) << slide << QRectF(106, 0, 508, 381) << QRectF(0, 381, 720, 24);
+    QTest::newRow("one per slide: a small picture keeps its size, the pair centred")
+      << QSizeF(200, 100) << slide << QRectF(260, 140.5, 200, 100) << QRectF(0, 240.5, 720, 24);
+    QTest::newRow("a cell: a large photo takes its height less the caption's")
+      << QSizeF(4000, 3000) << cell << QRectF(132.6667, 50, 234.6667, 176)
+      << QRectF(100, 226, 300, 24);
+    QTest::newRow("a cell: a panorama takes its width, the pair centred down")
+      << QSizeF(3000, 1000) << cell << QRectF(100, 88, 300, 100) << QRectF(100, 188, 300, 24);
+    QTest::newRow("a low cell gives the caption a quarter of its height")
+      << QSizeF(400, 300) << QRectF(0, 0, 200, 60) << QRectF(70, 0, 60, 45)
+      << QRectF(0, 45, 200, 15);
+}
+
+void TestSlideFit::fitAboveCaption()
+{
+    QFETCH(QSizeF, natural);
+    QFETCH(QRectF, room);
+    QFETCH(QRectF, picture);
+    QFETCH(QRectF, caption);
+
+    const CaptionedPlace got = FitAboveCaption(natural, room);
+    QVERIFY2(nearly(got.picture, picture), qPrintable(text(got.picture)));
+    QVERIFY2(nearly(got.caption, caption), qPrintable(text(got.caption)));
+    // Both lie in the room, the caption right under the picture.
+    QVERIFY(room.contains(got.picture) && room.contains(got.caption));
+    QCOMPARE(got.caption.top(), got.picture.bottom());
+}
+
+// On the 720 x 405 point slide.
+void TestSlideFit::captionUnder_data()
+{
+    QTest::addColumn<QRectF>("picture");
+    QTest::addColumn<QRectF>("caption");
+
+    QTest::newRow("under a wide picture, as wide as it")
+      << QRectF(40, 20, 300, 100) << QRectF(40, 120, 300, 24);
+    QTest::newRow("under a small picture, widened and centred across it")
+      << QRectF(40, 20, 100, 50) << QRectF(18, 70, 144, 24);
+    QTest::newRow("a widened caption stops at the slide's left edge")
+      << QRectF(0, 0, 60, 40) << QRectF(0, 40, 144, 24);
+    QTest::newRow("a widened caption stops at the slide's right edge")
+      << QRectF(680, 0, 40, 40) << QRectF(576, 40, 144, 24);
+    QTest::newRow("a picture reaching below the slide has its caption at the bottom")
+      << QRectF(100, 300, 200, 150) << QRectF(100, 381, 200, 24);
+    QTest::newRow("a picture wider than the slide: the caption as wide as the slide")
+      << QRectF(0, 0, 1000, 100) << QRectF(0, 100, 720, 24);
+}
+
+void TestSlideFit::captionUnder()
+{
+    QFETCH(QRectF, picture);
+    QFETCH(QRectF, caption);
+    const QRectF got = CaptionUnder(picture, QSizeF(720, 405));
+    QVERIFY2(nearly(got, caption), qPrintable(text(got)));
 }
 
 QTEST_APPLESS_MAIN(TestSlideFit)

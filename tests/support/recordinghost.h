@@ -61,12 +61,14 @@ public:
         list.AppendPaths(paths);
     }
     bool reducePhotos() const override { return reduce; }
+    bool captionPictures() const override { return caption; }
     PictureList& pictureList() override { return list; }
     Dialogs& dialogs() override { return scripted; }
 
     PlacementMode mode = PlacementMode::AllInFirstSlide;
     bool fit = false;
     bool reduce = false;
+    bool caption = false;
     int pointerValue = DefaultPointer;
     int progressValue = 0;
     QString progressText = progressIdleText();

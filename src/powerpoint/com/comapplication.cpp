@@ -6,6 +6,14 @@
 
 #include <utility>
 
+namespace {
+
+constexpr int msoTextOrientationHorizontal = 1;
+constexpr int msoAutoSizeTextToFitShape = 2;
+constexpr int ppAlignCenter = 2;
+
+} // namespace
+
 ComApplication::ComApplication(DispatchObject application) : m_application(std::move(application))
 {
 }
@@ -68,17 +76,45 @@ ComShape ComApplication::addPicture(const std::wstring& fileName,
                                     float height) const
 {
     const ComVariant shape =
-      m_application.getObject(L"ActiveWindow")
-        .getObject(L"Selection")
-        .getObject(L"SlideRange")
-        .getObject(L"Shapes")
-        .call(L"AddPicture",
-              { { L"FileName", ComVariant::fromString(fileName) },
-                { L"LinkToFile", ComVariant::fromInt(linkToFile) },
-                { L"SaveWithDocument", ComVariant::fromInt(saveWithDocument) },
-                { L"Left", ComVariant::fromFloat(left) },
-                { L"Top", ComVariant::fromFloat(top) },
-                { L"Width", ComVariant::fromFloat(width) },
-                { L"Height", ComVariant::fromFloat(height) } });
+      selectedShapes().call(L"AddPicture",
+                            { { L"FileName", ComVariant::fromString(fileName) },
+                              { L"LinkToFile", ComVariant::fromInt(linkToFile) },
+                              { L"SaveWithDocument", ComVariant::fromInt(saveWithDocument) },
+                              { L"Left", ComVariant::fromFloat(left) },
+                              { L"Top", ComVariant::fromFloat(top) },
+                              { L"Width", ComVariant::fromFloat(width) },
+                              { L"Height", ComVariant::fromFloat(height) } });
     return ComShape(DispatchObject::fromVariant(shape, L"Shapes.AddPicture"));
+}
+
+ComShape ComApplication::addTextbox(const std::wstring& text,
+                                    float left,
+                                    float top,
+                                    float width,
+                                    float height,
+                                    float fontSize) const
+{
+    const DispatchObject shape = DispatchObject::fromVariant(
+      selectedShapes().call(L"AddTextbox",
+                            { { L"Orientation", ComVariant::fromInt(msoTextOrientationHorizontal) },
+                              { L"Left", ComVariant::fromFloat(left) },
+                              { L"Top", ComVariant::fromFloat(top) },
+                              { L"Width", ComVariant::fromFloat(width) },
+                              { L"Height", ComVariant::fromFloat(height) } }),
+      L"Shapes.AddTextbox");
+    shape.getObject(L"TextFrame2").put(L"AutoSize", ComVariant::fromInt(msoAutoSizeTextToFitShape));
+    shape.put(L"Height", ComVariant::fromFloat(height));
+    const DispatchObject range = shape.getObject(L"TextFrame").getObject(L"TextRange");
+    range.put(L"Text", ComVariant::fromString(text));
+    range.getObject(L"Font").put(L"Size", ComVariant::fromFloat(fontSize));
+    range.getObject(L"ParagraphFormat").put(L"Alignment", ComVariant::fromInt(ppAlignCenter));
+    return ComShape(shape);
+}
+
+DispatchObject ComApplication::selectedShapes() const
+{
+    return m_application.getObject(L"ActiveWindow")
+      .getObject(L"Selection")
+      .getObject(L"SlideRange")
+      .getObject(L"Shapes");
 }

@@ -36,7 +36,21 @@ public:
                         float top,
                         float width,
                         float height) const;
+    // The same Shapes.AddTextbox with Orientation:=msoTextOrientationHorizontal,
+    // Left, Top, Width, Height; then TextFrame2.AutoSize =
+    // msoAutoSizeTextToFitShape and the Height again (a new text box grows to
+    // its text until then), TextFrame.TextRange.Text = text, its Font.Size =
+    // fontSize and ParagraphFormat.Alignment = ppAlignCenter.
+    ComShape addTextbox(const std::wstring& text,
+                        float left,
+                        float top,
+                        float width,
+                        float height,
+                        float fontSize) const;
 
 private:
+    // Application.ActiveWindow.Selection.SlideRange.Shapes.
+    DispatchObject selectedShapes() const;
+
     DispatchObject m_application;
 };

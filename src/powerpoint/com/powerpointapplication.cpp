@@ -84,3 +84,15 @@ std::unique_ptr<Automation::Shape> PowerPointApplication::AddPicture(const QStri
           file, linkToFile, saveWithDocument, left, top, width, height);
     }));
 }
+
+std::unique_ptr<Automation::Shape> PowerPointApplication::AddTextbox(const QString& text,
+                                                                     float left,
+                                                                     float top,
+                                                                     float width,
+                                                                     float height,
+                                                                     float fontSize)
+{
+    const std::wstring content = text.toStdWString();
+    return std::make_unique<PowerPointShape>(callPowerPoint(
+      [&] { return m_application.addTextbox(content, left, top, width, height, fontSize); }));
+}

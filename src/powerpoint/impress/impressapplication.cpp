@@ -144,6 +144,23 @@ std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString&
                                                                    toHundredthMm(height)));
 }
 
+std::unique_ptr<Automation::Shape> ImpressApplication::AddTextbox(const QString& text,
+                                                                  float left,
+                                                                  float top,
+                                                                  float width,
+                                                                  float height,
+                                                                  float fontSize)
+{
+    const std::shared_ptr<ImpressDocument> presentation = activePresentation();
+    return std::make_unique<ImpressShape>(presentation,
+                                          presentation->addTextbox(text,
+                                                                   toHundredthMm(left),
+                                                                   toHundredthMm(top),
+                                                                   toHundredthMm(width),
+                                                                   toHundredthMm(height),
+                                                                   fontSize));
+}
+
 std::shared_ptr<ImpressDocument> ImpressApplication::activePresentation()
 {
     if (m_presentation)

@@ -52,6 +52,12 @@ public:
                                                   float top,
                                                   float width,
                                                   float height) override;
+    std::unique_ptr<Automation::Shape> AddTextbox(const QString& text,
+                                                  float left,
+                                                  float top,
+                                                  float width,
+                                                  float height,
+                                                  float fontSize) override;
 
 private:
     std::shared_ptr<ImpressDocument> activePresentation();

@@ -11,6 +11,7 @@
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/drawing/ShapeCollection.hpp>
+#include <com/sun/star/drawing/TextFitToSizeType.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -31,6 +32,8 @@
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/WrappedTargetException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QFileInfo>
@@ -387,6 +390,43 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
     Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
       ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
     return shape;
+}
+
+Reference<css::drawing::XShape> ImpressDocument::addTextbox(const QString& text,
+                                                            int left,
+                                                            int top,
+                                                            int width,
+                                                            int height,
+                                                            float fontSize)
+{
+    return run([&] {
+        const Reference<css::drawing::XDrawPage> current =
+          m_office->chosenPage.is()
+            ? m_office->chosenPage
+            : Reference<css::drawing::XDrawPage>(m_office->view->getCurrentPage(), UNO_SET_THROW);
+        const Reference<css::drawing::XShapes> page(current.get());
+        const Reference<css::drawing::XShape> shape(
+          m_office->factory->createInstance(ascii("com.sun.star.drawing.TextShape")),
+          UNO_QUERY_THROW);
+        // The box's own properties come before it is on the page, where it
+        // would grow to an empty line at the office's own size; the text's
+        // after the text, as an empty text keeps none. Names sorted, each
+        // set in one call.
+        const Reference<css::beans::XMultiPropertySet> properties(shape, UNO_QUERY_THROW);
+        const OUString boxNames[] = { ascii("TextAutoGrowHeight"), ascii("TextFitToSize") };
+        const Any boxValues[] = { Any(false), Any(css::drawing::TextFitToSizeType_AUTOFIT) };
+        properties->setPropertyValues(Sequence<OUString>(boxNames, 2), Sequence<Any>(boxValues, 2));
+        shape->setPosition({ left, top });
+        shape->setSize({ width, height });
+        page->add(shape);
+        Reference<css::text::XTextRange>(shape, UNO_QUERY_THROW)->setString(toOUString(text));
+        const OUString textNames[] = { ascii("CharHeight"), ascii("ParaAdjust") };
+        const Any textValues[] = { Any(fontSize),
+                                   Any(sal_Int16(css::style::ParagraphAdjust_CENTER)) };
+        properties->setPropertyValues(Sequence<OUString>(textNames, 2),
+                                      Sequence<Any>(textValues, 2));
+        return shape;
+    });
 }
 
 void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)

@@ -57,6 +57,15 @@ public:
                                                          int top,
                                                          int width,
                                                          int height);
+    // A text box on the page selected last, as addPicture finds it: the text
+    // centred at `fontSize` points, shrunk to stay in the box when it is too
+    // long; the box in 1/100 mm keeps its size.
+    css::uno::Reference<css::drawing::XShape> addTextbox(const QString& text,
+                                                         int left,
+                                                         int top,
+                                                         int width,
+                                                         int height,
+                                                         float fontSize);
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
     // Shows or hides the window; an unseen document is shown by finish().
     void setVisible(bool visible);

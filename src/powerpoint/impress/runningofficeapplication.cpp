@@ -41,6 +41,16 @@ RunningOfficeApplication::AddPicture(const QString&, int, int, float, float, flo
     unreachable();
 }
 
+std::unique_ptr<Automation::Shape> RunningOfficeApplication::AddTextbox(const QString&,
+                                                                        float,
+                                                                        float,
+                                                                        float,
+                                                                        float,
+                                                                        float)
+{
+    unreachable();
+}
+
 void RunningOfficeApplication::unreachable()
 {
     throw Automation::Error(

@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include <cwchar>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -56,7 +57,22 @@ const std::vector<Member>& members()
             L"Top",
             L"Width",
             L"Height" } },
+        { Kind::Shapes,
+          L"AddTextbox",
+          2,
+          Access::Method,
+          { L"Orientation", L"Left", L"Top", L"Width", L"Height" } },
         { Kind::Shape, L"Select", 1, Access::Method, { L"Replace" } },
+        { Kind::Shape, L"TextFrame", 2, Access::Read, {} },
+        { Kind::Shape, L"TextFrame2", 3, Access::Read, {} },
+        { Kind::Shape, L"Height", 4, Access::ReadWrite, {} },
+        { Kind::TextFrame, L"TextRange", 1, Access::Read, {} },
+        { Kind::TextFrame2, L"AutoSize", 1, Access::ReadWrite, {} },
+        { Kind::TextRange, L"Text", 1, Access::ReadWrite, {} },
+        { Kind::TextRange, L"Font", 2, Access::Read, {} },
+        { Kind::TextRange, L"ParagraphFormat", 3, Access::Read, {} },
+        { Kind::Font, L"Size", 1, Access::ReadWrite, {} },
+        { Kind::ParagraphFormat, L"Alignment", 1, Access::ReadWrite, {} },
     };
     return table;
 }
@@ -86,6 +102,16 @@ const wchar_t* kindName(Kind kind)
             return L"Shapes";
         case Kind::Shape:
             return L"Shape";
+        case Kind::TextFrame:
+            return L"TextFrame";
+        case Kind::TextFrame2:
+            return L"TextFrame2";
+        case Kind::TextRange:
+            return L"TextRange";
+        case Kind::Font:
+            return L"Font";
+        case Kind::ParagraphFormat:
+            return L"ParagraphFormat";
     }
     return L"?";
 }
@@ -155,6 +181,31 @@ bool toText(VARIANT* value, std::wstring& text)
     return true;
 }
 
+// A number property (long or float): written from `value` when one is
+// given, else read into `result`.
+template<typename Number>
+HRESULT property(VARIANT* value, VARIANT* result, Number& field)
+{
+    constexpr bool isFloat = std::is_same_v<Number, float>;
+    if (value) {
+        bool converted = false;
+        if constexpr (isFloat)
+            converted = toFloat(value, field);
+        else
+            converted = toLong(value, field);
+        return converted ? S_OK : DISP_E_TYPEMISMATCH;
+    }
+    if (result) {
+        VariantInit(result);
+        result->vt = isFloat ? VT_R4 : VT_I4;
+        if constexpr (isFloat)
+            result->fltVal = field;
+        else
+            result->lVal = field;
+    }
+    return S_OK;
+}
+
 HRESULT serverException(EXCEPINFO* exception, HRESULT code, const std::wstring& description)
 {
     if (!exception)
@@ -168,8 +219,8 @@ HRESULT serverException(EXCEPINFO* exception, HRESULT code, const std::wstring& 
 
 } // namespace
 
-FakeObject::FakeObject(FakePowerPoint& state, Kind kind, int slideId)
-  : m_state(state), m_kind(kind), m_slideId(slideId)
+FakeObject::FakeObject(FakePowerPoint& state, Kind kind, int slideId, int textbox)
+  : m_state(state), m_kind(kind), m_slideId(slideId), m_textbox(textbox)
 {
     FakePowerPoint::objectCreated();
 }
@@ -321,9 +372,9 @@ HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id,
     return act(member->name, slots, result, exception);
 }
 
-void FakeObject::returnObject(VARIANT* result, Kind kind, int slideId)
+void FakeObject::returnObject(VARIANT* result, Kind kind, int slideId, int textbox)
 {
-    FakeObject* object = new FakeObject(m_state, kind, slideId);
+    FakeObject* object = new FakeObject(m_state, kind, slideId, textbox);
     if (!result) {
         object->Release();
         return;
@@ -331,6 +382,16 @@ void FakeObject::returnObject(VARIANT* result, Kind kind, int slideId)
     VariantInit(result);
     result->vt = VT_DISPATCH;
     result->pdispVal = object;
+}
+
+FakePowerPoint::Textbox* FakeObject::textbox()
+{
+    for (FakePowerPoint::Slide& slide : m_state.slides) {
+        if (slide.id == m_slideId && m_textbox >= 0 &&
+            static_cast<size_t>(m_textbox) < slide.textboxes.size())
+            return &slide.textboxes[static_cast<size_t>(m_textbox)];
+    }
+    return nullptr;
 }
 
 HRESULT FakeObject::act(const std::wstring& member,
@@ -413,7 +474,7 @@ HRESULT FakeObject::act(const std::wstring& member,
                 return serverException(exception, invalid, L"Slides.Add : Integer out of range.");
             const int id = m_state.nextSlideId++;
             m_state.slides.insert(m_state.slides.begin() + (index - 1),
-                                  FakePowerPoint::Slide{ id, {} });
+                                  FakePowerPoint::Slide{ id, {}, {} });
             returnObject(result, Kind::Slide, id);
             return S_OK;
         }
@@ -438,6 +499,28 @@ HRESULT FakeObject::act(const std::wstring& member,
             returnObject(result, Kind::Shapes, m_slideId);
             return S_OK;
         case Kind::Shapes: {
+            FakePowerPoint::Slide* target = slide(m_slideId);
+            if (member == L"AddTextbox") {
+                long orientation = 0;
+                FakePowerPoint::Textbox box{};
+                if (!toLong(arguments[0], orientation) || !toFloat(arguments[1], box.left) ||
+                    !toFloat(arguments[2], box.top) || !toFloat(arguments[3], box.width) ||
+                    !toFloat(arguments[4], box.height))
+                    return serverException(
+                      exception,
+                      invalid,
+                      L"Shapes.AddTextbox : Invalid request.  A required argument is missing.");
+                if (orientation != 1)
+                    return serverException(
+                      exception, invalid, L"Shapes.AddTextbox : Integer out of range.");
+                if (!target)
+                    return serverException(
+                      exception, invalid, L"Shapes.AddTextbox : Object does not exist.");
+                target->textboxes.push_back(box);
+                returnObject(
+                  result, Kind::Shape, m_slideId, static_cast<int>(target->textboxes.size()) - 1);
+                return S_OK;
+            }
             FakePowerPoint::Picture picture{};
             long link = 0;
             long save = 0;
@@ -454,7 +537,6 @@ HRESULT FakeObject::act(const std::wstring& member,
                   exception,
                   invalid,
                   L"Shapes.AddPicture : Invalid request.  The specified file wasn't found.");
-            FakePowerPoint::Slide* target = slide(m_slideId);
             if (!target)
                 return serverException(
                   exception, invalid, L"Shapes.AddPicture : Object does not exist.");
@@ -463,8 +545,48 @@ HRESULT FakeObject::act(const std::wstring& member,
             return S_OK;
         }
         case Kind::Shape:
-            m_state.selectedSlide = m_slideId;
+            if (member == L"Select") {
+                m_state.selectedSlide = m_slideId;
+                return S_OK;
+            }
+            if (!textbox())
+                return serverException(
+                  exception, invalid, L"Shape." + member + L" : This shape has no text.");
+            if (member == L"Height")
+                return property(arguments.back(), result, textbox()->height);
+            returnObject(result,
+                         member == L"TextFrame" ? Kind::TextFrame : Kind::TextFrame2,
+                         m_slideId,
+                         m_textbox);
             return S_OK;
+        case Kind::TextFrame:
+            returnObject(result, Kind::TextRange, m_slideId, m_textbox);
+            return S_OK;
+        case Kind::TextFrame2:
+            return textbox() ? property(arguments.back(), result, textbox()->autoSize)
+                             : serverException(exception, invalid, L"Object does not exist.");
+        case Kind::TextRange:
+            if (member == L"Text") {
+                if (!textbox())
+                    return serverException(exception, invalid, L"Object does not exist.");
+                if (arguments.back())
+                    return toText(arguments.back(), textbox()->text) ? S_OK : mismatch;
+                if (result) {
+                    VariantInit(result);
+                    result->vt = VT_BSTR;
+                    result->bstrVal = SysAllocString(textbox()->text.c_str());
+                }
+                return S_OK;
+            }
+            returnObject(
+              result, member == L"Font" ? Kind::Font : Kind::ParagraphFormat, m_slideId, m_textbox);
+            return S_OK;
+        case Kind::Font:
+            return textbox() ? property(arguments.back(), result, textbox()->fontSize)
+                             : serverException(exception, invalid, L"Object does not exist.");
+        case Kind::ParagraphFormat:
+            return textbox() ? property(arguments.back(), result, textbox()->alignment)
+                             : serverException(exception, invalid, L"Object does not exist.");
     }
     return S_OK;
 }

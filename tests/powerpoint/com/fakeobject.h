@@ -35,10 +35,17 @@ public:
         SlideRange,
         Shapes,
         Shape,
+        TextFrame,
+        TextFrame2,
+        TextRange,
+        Font,
+        ParagraphFormat,
     };
 
-    // Starts with one reference, owned by the caller.
-    FakeObject(FakePowerPoint& state, Kind kind, int slideId = 0);
+    // Starts with one reference, owned by the caller. A shape and the text
+    // objects below it name their slide and, for a text box, its index among
+    // the slide's text boxes (-1 for a picture).
+    FakeObject(FakePowerPoint& state, Kind kind, int slideId = 0, int textbox = -1);
     FakeObject(const FakeObject&) = delete;
     FakeObject& operator=(const FakeObject&) = delete;
 
@@ -67,11 +74,14 @@ private:
                 const std::vector<VARIANT*>& arguments,
                 VARIANT* result,
                 EXCEPINFO* exception);
-    void returnObject(VARIANT* result, Kind kind, int slideId = 0);
+    void returnObject(VARIANT* result, Kind kind, int slideId = 0, int textbox = -1);
+    // The text box this object belongs to, if it still exists.
+    FakePowerPoint::Textbox* textbox();
 
     FakePowerPoint& m_state;
     Kind m_kind;
     int m_slideId;
+    int m_textbox;
     ULONG m_references = 1;
     // How the caller spelled each member and argument name it asked for.
     std::map<DISPID, std::wstring> m_memberSpelling;

@@ -43,6 +43,14 @@ std::wstring FakePowerPoint::presentation() const
             pictures += (pictures.empty() ? L"" : L" ") + file + L" " + number(picture.left) +
                         L"," + number(picture.top);
         }
+        for (const Textbox& box : slide.textboxes) {
+            pictures +=
+              (pictures.empty() ? L"'" : L" '") + box.text + L"' " + number(box.left) + L"," +
+              number(box.top) + L" " + number(box.width) + L"x" + number(box.height) + L" " +
+              number(box.fontSize) + L"pt" +
+              (box.alignment == 2 ? L" centred" : L" aligned " + std::to_wstring(box.alignment)) +
+              (box.autoSize == 2 ? L" shrunk" : L"");
+        }
         text += (text.empty() ? L"[" : L" [") + pictures + L"]";
     }
     return text;

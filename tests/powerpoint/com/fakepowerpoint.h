@@ -19,10 +19,23 @@ public:
         float left;
         float top;
     };
+    // What Shapes.AddTextbox made and what was set on it since.
+    struct Textbox
+    {
+        float left;
+        float top;
+        float width;
+        float height;
+        std::wstring text;
+        float fontSize = 18; // PowerPoint's own
+        long alignment = 1;  // ppAlignLeft
+        long autoSize = 1;   // msoAutoSizeShapeToFitText
+    };
     struct Slide
     {
         int id;
         std::vector<Picture> pictures;
+        std::vector<Textbox> textboxes;
     };
 
     // What Application.Name gives.
@@ -51,7 +64,10 @@ public:
     // a method; named arguments as "Name:=value", 32-bit integers plain,
     // singles with "!", strings quoted. Failed calls end in " [failed]".
     std::wstring log() const;
-    // The presentation in slide order: "[a.png 0,0 b.png 20,10] [c.png 0,0]".
+    // The presentation in slide order: "[a.png 0,0 b.png 20,10] [c.png 0,0]";
+    // text boxes follow a slide's pictures as "'a.png' 0,16 144x24 12pt
+    // centred" (its alignment when not centred, "shrunk" when its text is
+    // shrunk to fit it).
     std::wstring presentation() const;
     static int liveObjects();
 

@@ -190,6 +190,32 @@ void slideSizeAndPictureSize(FakeClassFactory& factory)
     checkReleased("slide size");
 }
 
+// A caption: a text box under the picture with the file name, centred, at
+// the caption's size, the box keeping its size.
+void textbox(FakeClassFactory& factory)
+{
+    FakePowerPoint session;
+    factory.setSession(&session);
+    {
+        const ComApplication application = ComServer(progId).create();
+        application.presentationsAdd();
+        application.slidesAdd(1, 12).select();
+        application.addTextbox(L"A.png", 0, 12.5f, 144, 24, 12);
+    }
+    check("text box: calls",
+          session.log(),
+          L"Application.Presentations; Presentations.add()" + slide() +
+            L"; Application.ActiveWindow; DocumentWindow.Selection; Selection.SlideRange; "
+            L"SlideRange.Shapes; Shapes.AddTextbox(Orientation:=1, Left:=0!, Top:=12.5!, "
+            L"Width:=144!, Height:=24!); Shape.TextFrame2; TextFrame2.AutoSize = 2; Shape.Height "
+            L"= 24!; Shape.TextFrame; TextFrame.TextRange; TextRange.Text = \"A.png\"; "
+            L"TextRange.Font; Font.Size = 12!; TextRange.ParagraphFormat; "
+            L"ParagraphFormat.Alignment = 2");
+    check(
+      "text box: slides", session.presentation(), L"['A.png' 0,12.5 144x24 12pt centred shrunk]");
+    checkReleased("text box");
+}
+
 void failingCalls(FakeClassFactory& factory)
 {
     const HRESULT refused = static_cast<HRESULT>(0x80048240);
@@ -598,6 +624,7 @@ int main()
         if (SUCCEEDED(registered)) {
             placements(factory);
             slideSizeAndPictureSize(factory);
+            textbox(factory);
             failingCalls(factory);
             failingCreation(factory, registration);
             attaching();

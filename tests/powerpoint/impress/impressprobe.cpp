@@ -32,6 +32,9 @@
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
@@ -83,6 +86,46 @@ bool isPicture(const Reference<css::uno::XInterface>& shape)
 {
     return Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
       ->supportsService(ascii(graphicObjectShape));
+}
+
+bool isText(const Reference<css::uno::XInterface>& shape)
+{
+    return Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
+      ->supportsService(ascii("com.sun.star.drawing.TextShape"));
+}
+
+// A shape's place and size, into a record of the probe.
+template<typename Record>
+void readBox(const Reference<css::drawing::XShape>& shape, Record& record)
+{
+    const css::awt::Point position = shape->getPosition();
+    const css::awt::Size size = shape->getSize();
+    record.left = position.X;
+    record.top = position.Y;
+    record.width = size.Width;
+    record.height = size.Height;
+}
+
+// A text box as the office holds it: its text, its box, its characters'
+// size and its paragraphs' alignment.
+TextRecord textOf(const Reference<css::drawing::XShape>& shape)
+{
+    TextRecord text;
+    const Reference<css::text::XText> content(shape, UNO_QUERY_THROW);
+    text.text = toQString(content->getString());
+    readBox(shape, text);
+    // As the whole text shows it, whether it has them from the box or of
+    // its own.
+    const Reference<css::text::XTextCursor> whole =
+      content->createTextCursorByRange(Reference<css::text::XTextRange>(content, UNO_QUERY_THROW));
+    const Reference<css::beans::XPropertySet> attributes(whole, UNO_QUERY_THROW);
+    float points = 0;
+    attributes->getPropertyValue(ascii("CharHeight")) >>= points;
+    text.fontSize = points;
+    sal_Int16 adjust = -1;
+    attributes->getPropertyValue(ascii("ParaAdjust")) >>= adjust;
+    text.centred = adjust == sal_Int16(css::style::ParagraphAdjust_CENTER);
+    return text;
 }
 
 QString nameOf(const Reference<css::uno::XInterface>& shape)
@@ -147,16 +190,15 @@ QList<SlideRecord> ImpressProbe::slides()
             SlideRecord slide;
             for (sal_Int32 s = 0; s < page->getCount(); ++s) {
                 const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
+                if (isText(shape)) {
+                    slide.texts.append(textOf(shape));
+                    continue;
+                }
                 if (!isPicture(shape))
                     continue;
                 PictureRecord picture;
                 picture.fileName = nameOf(shape);
-                const css::awt::Point position = shape->getPosition();
-                const css::awt::Size size = shape->getSize();
-                picture.left = position.X;
-                picture.top = position.Y;
-                picture.width = size.Width;
-                picture.height = size.Height;
+                readBox(shape, picture);
                 Reference<css::beans::XPropertySet> graphic;
                 Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
                   ->getPropertyValue(ascii("Graphic")) >>= graphic;

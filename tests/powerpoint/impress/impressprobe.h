@@ -33,7 +33,8 @@ public:
     explicit ImpressProbe(const ImpressServer& server);
     ~ImpressProbe() override;
 
-    // The pages in presentation order, with their pictures in z order.
+    // The pages in presentation order, with their pictures and text boxes in
+    // z order.
     QList<SlideRecord> slides() override;
     QSize slideSize() override;
     // The page the presentation's view shows, and its selection.
