@@ -4,12 +4,11 @@
 
 #include <memory>
 
-class QProcess;
-
 // A presentation built in a hidden window must never outlive this program
-// unseen. The guard is a small process of its own that holds a pipe from us:
-// when the pipe closes before we said the window is shown (the program was
-// killed, or could not show it), it connects to the office and shows it.
+// unseen. The guard is a small process of its own, no child of ours, that
+// holds a socket from us: when the socket closes before we said the window
+// is shown (the program was killed, or could not show it), it connects to
+// the office and shows it. Nothing of ours waits for it.
 class RevealGuard
 {
 public:
@@ -19,7 +18,7 @@ public:
     static std::unique_ptr<RevealGuard> start(const QString& program,
                                               const QString& pipeName,
                                               const QString& frameName);
-    // Without shown(), the guard shows the window as it ends.
+    // Without shown(), the guard shows the window once this is gone.
     ~RevealGuard();
 
     RevealGuard(const RevealGuard&) = delete;
@@ -29,10 +28,10 @@ public:
     void shown();
 
 private:
-    explicit RevealGuard(std::unique_ptr<QProcess> process);
+    explicit RevealGuard(int socket) : m_socket(socket) {}
 
-    std::unique_ptr<QProcess> m_process;
+    int m_socket;
 };
 
-// What the guard reads from its pipe once the window is shown.
+// What the guard reads from its socket once the window is shown.
 inline constexpr char RevealGuardShown[] = "shown\n";

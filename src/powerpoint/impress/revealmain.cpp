@@ -1,7 +1,8 @@
 // varnello-reveal PIPE FRAME: the guard of a presentation built hidden (see
-// RevealGuard). Waits for its standard input to close; unless the program
-// wrote that the window is shown, shows the hidden window FRAME of the office
-// on PIPE.
+// RevealGuard). Leaves the process the program started at once, so that it
+// is no child of the program; then waits for its standard input to close,
+// and unless the program wrote that the window is shown, shows the hidden
+// window FRAME of the office on PIPE.
 
 #include "presentationwindow.h"
 #include "revealguard.h"
@@ -11,9 +12,15 @@
 #include <QFile>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    const pid_t guard = ::fork();
+    if (guard < 0)
+        return 1;
+    if (guard > 0)
+        return 0;
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
