@@ -128,6 +128,40 @@ bool writeHugePng(const QString& path, int side)
     return true;
 }
 
+// The office a benchmark starts through its server, held while it measures
+// and ended by its process ids when this goes.
+class BenchOffice
+{
+public:
+    explicit BenchOffice(ImpressServer& server)
+    {
+        try {
+            m_keeper = server.Create();
+        } catch (const Automation::Error& e) {
+            std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
+        }
+        m_launcher = server.startedProcessId();
+        m_office = server.officeProcessId();
+        m_sockets = OfficeCleanup::listeningSockets(m_office);
+    }
+    ~BenchOffice()
+    {
+        m_keeper.reset();
+        OfficeCleanup::killOffice(m_launcher, m_office, m_sockets);
+    }
+    BenchOffice(const BenchOffice&) = delete;
+    BenchOffice& operator=(const BenchOffice&) = delete;
+
+    bool running() const { return m_keeper != nullptr; }
+    qint64 pid() const { return m_office; }
+
+private:
+    std::unique_ptr<Automation::Application> m_keeper;
+    qint64 m_launcher = 0;
+    qint64 m_office = 0;
+    QStringList m_sockets;
+};
+
 // The office's peak memory since the last reset, in MB; resetting starts a
 // new peak at its present size.
 double officePeakMb(qint64 office, bool reset)
@@ -369,17 +403,9 @@ int compareWithAlbum(const QString& folder)
     options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
     QDir().mkpath(options.tempFolder);
     ImpressServer server(options);
-    int status = 0;
-    std::unique_ptr<Automation::Application> keeper;
-    try {
-        keeper = server.Create();
-    } catch (const Automation::Error& e) {
-        std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
-        status = 1;
-    }
-    const qint64 launcher = server.startedProcessId();
-    const qint64 office = server.officeProcessId();
-    const QStringList sockets = OfficeCleanup::listeningSockets(office);
+    std::optional<BenchOffice> started(std::in_place, server);
+    int status = started->running() ? 0 : 1;
+    const qint64 office = started->pid();
 
     // Ours: the time per picture with the release at the end shared out, and
     // the last ten pictures' time against the first ten's.
@@ -479,8 +505,7 @@ int compareWithAlbum(const QString& folder)
                         median(set.albumPeak));
         }
     }
-    keeper.reset();
-    OfficeCleanup::killOffice(launcher, office, sockets);
+    started.reset();
     xvfb.kill();
     xvfb.waitForFinished();
     return status;
@@ -511,17 +536,10 @@ int compareReduction(const QString& folder)
     options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
     QDir().mkpath(options.tempFolder);
     ImpressServer server(options);
-    std::unique_ptr<Automation::Application> keeper;
-    try {
-        keeper = server.Create();
-    } catch (const Automation::Error& e) {
-        std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
-        OfficeCleanup::killOffice(server.startedProcessId(), server.officeProcessId(), {});
+    const BenchOffice started(server);
+    if (!started.running())
         return 1;
-    }
-    const qint64 launcher = server.startedProcessId();
-    const qint64 office = server.officeProcessId();
-    const QStringList sockets = OfficeCleanup::listeningSockets(office);
+    const qint64 office = started.pid();
     const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
 #if VARNELLO_BENCH_PROBE
     // One connection for every read: the presentation saved, a new one
@@ -608,8 +626,6 @@ int compareReduction(const QString& folder)
                     median(growths[1]) / median(growths[0]),
                     median(sizes[0]) > 0 ? median(sizes[1]) / median(sizes[0]) : 0.0);
     }
-    keeper.reset();
-    OfficeCleanup::killOffice(launcher, office, sockets);
     return times[0].size() == Rounds && times[1].size() == Rounds ? 0 : 1;
 }
 
@@ -637,17 +653,10 @@ int main(int argc, char** argv)
     options.headless = true;
     options.revealProgram = QStringLiteral(VARNELLO_REVEAL_PROGRAM);
     ImpressServer server(options);
-    std::unique_ptr<Automation::Application> keeper;
-    try {
-        keeper = server.Create();
-    } catch (const Automation::Error& e) {
-        std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
-        OfficeCleanup::killOffice(server.startedProcessId(), server.officeProcessId(), {});
+    std::optional<BenchOffice> started(std::in_place, server);
+    if (!started->running())
         return 1;
-    }
-    const qint64 launcher = server.startedProcessId();
-    const qint64 office = server.officeProcessId();
-    const QStringList sockets = OfficeCleanup::listeningSockets(office);
+    const qint64 office = started->pid();
 
     // Warm up both sides (filters, fonts, caches) before measuring.
     runBackend(server, pictures.mid(0, 10), 1);
@@ -752,8 +761,7 @@ int main(int argc, char** argv)
         }
     }
 
-    keeper.reset();
-    OfficeCleanup::killOffice(launcher, office, sockets);
+    started.reset();
 
     // The start-up check with a warm profile: create an instance and release
     // it unused, which ends the office it started.

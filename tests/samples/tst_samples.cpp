@@ -172,6 +172,8 @@ private Q_SLOTS:
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         QVERIFY(fd >= 0);
         ::close(fd);
+        // The temporary folder cannot remove a name Qt cannot spell.
+        const auto removeRaw = qScopeGuard([&raw] { ::unlink(raw.constData()); });
         f.samples.BuildSampleList();
 
         PictureList list;
