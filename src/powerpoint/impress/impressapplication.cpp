@@ -3,26 +3,23 @@
 #include "impressdocument.h"
 #include "impressshape.h"
 #include "impressslide.h"
+#include "officeconfiguration.h"
 #include "revealguard.h"
 #include "unohelpers.h"
 #include "unosession.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
 #include <QRandomGenerator>
 
-using css::uno::Any;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
-using rtl::OUString;
 
 ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
                                        std::shared_ptr<ImpressServerRecord> record,
@@ -47,18 +44,8 @@ ImpressApplication::~ImpressApplication()
 QString ImpressApplication::Name()
 {
     return m_session->run(m_record->callLimit, [&] {
-        css::beans::PropertyValue path;
-        path.Name = ascii("nodepath");
-        path.Value <<= ascii("/org.openoffice.Setup/Product");
-        const Any pathArgument(path);
-        const Reference<css::container::XNameAccess> product(
-          css::configuration::theDefaultProvider::get(m_session->context())
-            ->createInstanceWithArguments(ascii("com.sun.star.configuration.ConfigurationAccess"),
-                                          Sequence<Any>(&pathArgument, 1)),
-          UNO_QUERY_THROW);
-        OUString name;
-        product->getByName(ascii("ooName")) >>= name;
-        return toQString(name);
+        return OfficeConfigurationText(
+          m_session->context(), "/org.openoffice.Setup/Product", "ooName");
     });
 }
 

@@ -1,5 +1,6 @@
 #include "presentationwindow.h"
 
+#include "officeconfiguration.h"
 #include "unohelpers.h"
 
 #include <com/sun/star/awt/PosSize.hpp>
@@ -9,8 +10,6 @@
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/configuration/theDefaultProvider.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -22,12 +21,10 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XFrames.hpp>
 #include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QStringList>
 
-using css::uno::Any;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
@@ -39,22 +36,6 @@ namespace {
 
 // The vcl state bit of a maximized window.
 constexpr int maximizedState = 0x0004;
-
-QString presentationWindowAttributes(const Reference<css::uno::XComponentContext>& context)
-{
-    css::beans::PropertyValue path;
-    path.Name = ascii("nodepath");
-    path.Value <<= ascii(
-      "/org.openoffice.Setup/Office/Factories/com.sun.star.presentation.PresentationDocument");
-    const Any pathArgument(path);
-    const Reference<css::container::XNameAccess> factory(
-      css::configuration::theDefaultProvider::get(context)->createInstanceWithArguments(
-        ascii("com.sun.star.configuration.ConfigurationAccess"), Sequence<Any>(&pathArgument, 1)),
-      UNO_QUERY_THROW);
-    OUString attributes;
-    factory->getByName(ascii("ooSetupFactoryWindowAttributes")) >>= attributes;
-    return toQString(attributes);
-}
 
 // A new presentation's first page: nothing on it but the placeholders of its
 // layout, unfilled.
@@ -108,8 +89,10 @@ void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& contex
       Sequence<css::beans::PropertyValue>(&pane, 1));
 
     const Reference<css::awt::XWindow> window(frame->getContainerWindow(), UNO_SET_THROW);
-    const std::optional<StoredWindowPlace> place =
-      ParseWindowAttributes(presentationWindowAttributes(context));
+    const std::optional<StoredWindowPlace> place = ParseWindowAttributes(OfficeConfigurationText(
+      context,
+      "/org.openoffice.Setup/Office/Factories/com.sun.star.presentation.PresentationDocument",
+      "ooSetupFactoryWindowAttributes"));
     if (place)
         window->setPosSize(
           place->x, place->y, place->width, place->height, css::awt::PosSize::POSSIZE);
