@@ -38,7 +38,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sys/stat.h>
@@ -325,13 +324,14 @@ ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& s
     const css::beans::PropertyValue query[] = { from, lazy };
     MeasuredPicture picture;
     Reference<css::beans::XPropertySet> measured;
-    css::awt::Size pixels;
+    css::awt::Size pixels{ 1, 1 };
     try {
         picture.graphic =
           m_office->graphics->queryGraphic(Sequence<css::beans::PropertyValue>(query, 2));
-        // Its header read, a picture has pixels; a file that only begins
-        // like a picture has none.
-        if (picture.graphic.is())
+        // Its header read, a picture has pixels; read lazily, a file that
+        // only begins like a picture has none (read at once, it gives no
+        // graphic at all).
+        if (picture.graphic.is() && source.lazy)
             Reference<css::beans::XPropertySet>(picture.graphic, UNO_QUERY_THROW)
               ->getPropertyValue(ascii("SizePixel")) >>= pixels;
         if (!source.upright.isEmpty() && ownSize) {
@@ -368,12 +368,7 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
                                                        int width,
                                                        int height)
 {
-    // A page is a shape collection: no need to ask the office for that.
-    const Reference<css::drawing::XDrawPage> current =
-      m_office->chosenPage.is()
-        ? m_office->chosenPage
-        : Reference<css::drawing::XDrawPage>(m_office->view->getCurrentPage(), UNO_SET_THROW);
-    const Reference<css::drawing::XShapes> page(current.get());
+    const Reference<css::drawing::XShapes> page = chosenPageShapes();
     const Reference<css::drawing::XShape> shape(
       m_office->factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
     shape->setPosition({ left, top });
@@ -392,6 +387,16 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
     return shape;
 }
 
+Reference<css::drawing::XShapes> ImpressDocument::chosenPageShapes()
+{
+    // A page is a shape collection: no need to ask the office for that.
+    const Reference<css::drawing::XDrawPage> current =
+      m_office->chosenPage.is()
+        ? m_office->chosenPage
+        : Reference<css::drawing::XDrawPage>(m_office->view->getCurrentPage(), UNO_SET_THROW);
+    return Reference<css::drawing::XShapes>(current.get());
+}
+
 Reference<css::drawing::XShape> ImpressDocument::addTextbox(const QString& text,
                                                             int left,
                                                             int top,
@@ -400,11 +405,7 @@ Reference<css::drawing::XShape> ImpressDocument::addTextbox(const QString& text,
                                                             float fontSize)
 {
     return run([&] {
-        const Reference<css::drawing::XDrawPage> current =
-          m_office->chosenPage.is()
-            ? m_office->chosenPage
-            : Reference<css::drawing::XDrawPage>(m_office->view->getCurrentPage(), UNO_SET_THROW);
-        const Reference<css::drawing::XShapes> page(current.get());
+        const Reference<css::drawing::XShapes> page = chosenPageShapes();
         const Reference<css::drawing::XShape> shape(
           m_office->factory->createInstance(ascii("com.sun.star.drawing.TextShape")),
           UNO_QUERY_THROW);

@@ -13,6 +13,7 @@ namespace com::sun::star {
 namespace drawing {
 class XDrawPage;
 class XShape;
+class XShapes;
 }
 namespace frame {
 class XModel;
@@ -105,6 +106,9 @@ private:
                                                     int width,
                                                     int height);
 
+    // The page selected last (before any, the view's current page), as the
+    // collection new shapes go into. Within run().
+    css::uno::Reference<css::drawing::XShapes> chosenPageShapes();
     // Fails as a call would once the presentation or the office is lost;
     // asks nothing of the office.
     void throwIfLost();
