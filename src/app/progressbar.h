@@ -15,7 +15,6 @@ public:
 
     QString text() const override { return m_text; }
     void setText(const QString& text);
-    QString detail() const { return m_detail; }
     void setDetail(const QString& detail);
     // Moves without a value (a busy bar) while something of unknown length
     // goes on.

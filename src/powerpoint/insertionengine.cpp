@@ -357,9 +357,10 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
             // the list during the run share the cells again.
             const int inGroup = *run.fitMode == PlacementMode::XPerSlide ? run.picturesOnSlide - 1
                                                                          : run.pictureIndex - 1;
-            const FittedPlace fitted = fittedPlace(run, *header, std::max(0, inGroup));
+            const CaptionedPlace fitted = fittedPlace(run, *header, std::max(0, inGroup));
             place = fitted.picture;
-            caption = fitted.caption;
+            if (run.captions)
+                caption = fitted.caption;
         }
         // The office cannot read HEIF, and need not hold more pixels than
         // it can show.
@@ -398,9 +399,7 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
     });
 }
 
-InsertionEngine::FittedPlace InsertionEngine::fittedPlace(Run& run,
-                                                          const PictureHeader& header,
-                                                          int inGroup)
+CaptionedPlace InsertionEngine::fittedPlace(Run& run, const PictureHeader& header, int inGroup)
 {
     const QSizeF natural = header.naturalSizePoints();
     QRectF room;
@@ -408,7 +407,7 @@ InsertionEngine::FittedPlace InsertionEngine::fittedPlace(Run& run,
         if (!run.captions) {
             const PicturePlace fitted =
               FitToSlide(PlacementMode::OnePerSlide, natural, slideSize(run), QPointF());
-            return { QRectF(fitted.topLeft, fitted.size), std::nullopt };
+            return { QRectF(fitted.topLeft, fitted.size), QRectF() };
         }
         room = QRectF(QPointF(), slideSize(run));
     } else {
@@ -417,10 +416,9 @@ InsertionEngine::FittedPlace InsertionEngine::fittedPlace(Run& run,
         const QList<QRectF>& cells = run.grid->cells;
         room = cells[inGroup % cells.size()];
         if (!run.captions)
-            return { FitIntoCell(natural, room), std::nullopt };
+            return { FitIntoCell(natural, room), QRectF() };
     }
-    const CaptionedPlace captioned = FitAboveCaption(natural, room);
-    return { captioned.picture, captioned.caption };
+    return FitAboveCaption(natural, room);
 }
 
 void InsertionEngine::prepareNextPhotos(Run& run)

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/filesystem.h"
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <memory>
-#include <optional>
-
-#include "platform/filesystem.h"
 
 class InsertionHost;
+struct CaptionedPlace;
 struct PictureHeader;
 class StepGuard;
 
@@ -73,13 +72,8 @@ private:
     void restoreIdle(Run& run);
     // Where a picture goes with the fit: centred on its slide, or in its cell
     // (its place in its group) of the run's grid; with captions, above its
-    // caption there.
-    struct FittedPlace
-    {
-        QRectF picture;
-        std::optional<QRectF> caption;
-    };
-    FittedPlace fittedPlace(Run& run, const PictureHeader& header, int inGroup);
+    // caption there (without, the caption is empty).
+    CaptionedPlace fittedPlace(Run& run, const PictureHeader& header, int inGroup);
     // Starts reducing the photos that come next.
     void prepareNextPhotos(Run& run);
     // The presentation's slide size, read once per run.
