@@ -14,8 +14,6 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
-#include <QRandomGenerator>
-
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
@@ -54,9 +52,7 @@ void ImpressApplication::PresentationsAdd()
     // Built unseen and shown when the run ends: a window showing each step
     // costs the office most of its time, and would cover ours. Only with a
     // guard that shows it should this program die first.
-    const QString frameName =
-      QStringLiteral("varnello_hidden_") +
-      QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
+    const QString frameName = unguessableName(QStringLiteral("varnello_hidden_"));
     m_guard = RevealGuard::start(m_record->revealProgram, m_pipeName, frameName);
     const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
         css::beans::PropertyValue hidden;

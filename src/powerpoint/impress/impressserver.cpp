@@ -7,6 +7,7 @@
 #include "pipesocket.h"
 #include "rememberedpipe.h"
 #include "runningofficeapplication.h"
+#include "unohelpers.h"
 #include "unosession.h"
 
 #include "powerpoint/impressnames.h"
@@ -15,7 +16,6 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -155,9 +155,8 @@ QString ImpressServer::pipeNameForStart() const
     if (!m_options.pipeName.isEmpty() && PipeSocket::ownerOf(OfficeProcess::pipeSocketPath(
                                            m_options.pipeName)) == PipeSocket::Owner::None)
         return m_options.pipeName;
-    // 64 random bits from the system's source: a name nobody can bind first.
-    return freshPrefix(m_options) +
-           QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
+    // A name nobody can bind first.
+    return unguessableName(freshPrefix(m_options));
 }
 
 qint64 ImpressServer::launch()

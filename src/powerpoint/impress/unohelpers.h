@@ -2,6 +2,7 @@
 
 #include <rtl/ustring.hxx>
 
+#include <QRandomGenerator>
 #include <QString>
 
 #include <cmath>
@@ -38,6 +39,14 @@ inline int toHundredthMm(float points)
 inline float toPoints(int hundredthMm)
 {
     return float(hundredthMm * pointsPerInch / hundredthMmPerInch);
+}
+
+// A name nobody can guess or take first: `prefix` and 64 random bits from
+// the system's source.
+inline QString unguessableName(const QString& prefix)
+{
+    return prefix +
+           QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
 }
 
 // The service of a picture on a page.
