@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""What a new page costs a hidden Impress presentation as the page count grows:
-1000 pages inserted in front of the others (after the first page, as the
-program adds slides) and 1000 appended, each alone and each with a small
-picture, in a headless office of its own with a private profile. Prints the
-median time of the first and of the last 20 inserts and their ratio.
+"""What a new page costs an Impress presentation built unseen as the page count
+grows: 1000 pages inserted in front of the others (after the first page, as
+the program adds slides) and 1000 appended, each alone and each with a small
+picture, in a presentation without a window (as the program builds) and in
+one with a hidden window, in a headless office of its own with a private
+profile. Prints the median time of the first and of the last 20 inserts and
+their ratio.
 
 Usage: pagegrowth_uno.py [soffice]
 It ends the office it started by its process id and removes its files.
@@ -41,12 +43,16 @@ def connect(pipe):
     raise RuntimeError("the office did not open its pipe")
 
 
-def run(ctx, picture_url, where, with_picture):
+def run(ctx, picture_url, windowed, where, with_picture):
     smgr = ctx.ServiceManager
     desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     graphics = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
-    doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0,
-                                       (prop("Hidden", True),))
+    if windowed:
+        doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0,
+                                           (prop("Hidden", True),))
+    else:
+        doc = smgr.createInstanceWithContext("com.sun.star.presentation.PresentationDocument", ctx)
+        doc.initNew()
     doc.lockControllers()
     pages = doc.getDrawPages()
     times = []
@@ -63,8 +69,9 @@ def run(ctx, picture_url, where, with_picture):
         times.append((time.perf_counter() - start) * 1000)
     first = statistics.median(times[:20])
     last = statistics.median(times[-20:])
-    print("%-9s %-13s first 20 %6.2f ms, last 20 %6.2f ms, last / first %.2f"
-          % (where, "with picture" if with_picture else "page alone", first, last, last / first))
+    print("%-14s %-9s %-13s first 20 %6.2f ms, last 20 %6.2f ms, last / first %.2f"
+          % ("hidden window" if windowed else "no window", where,
+             "with picture" if with_picture else "page alone", first, last, last / first))
     doc.close(True)
 
 
@@ -82,9 +89,10 @@ def main():
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         ctx = connect(pipe)
-        for with_picture in (False, True):
-            for where in ("in front", "appended"):
-                run(ctx, "file://" + picture, where, with_picture)
+        for windowed in (False, True):
+            for with_picture in (False, True):
+                for where in ("in front", "appended"):
+                    run(ctx, "file://" + picture, windowed, where, with_picture)
     finally:
         # soffice is a script that runs the office as its child.
         subprocess.run(["pkill", "-KILL", "-P", str(office.pid)], check=False)

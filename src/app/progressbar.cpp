@@ -11,8 +11,21 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
     setAlignment(Qt::AlignCenter);
     m_sweep.setInterval(40);
     connect(&m_sweep, &QTimer::timeout, this, [this] {
-        m_sweepValue = (m_sweepValue + 3) % 101;
-        update();
+        // The fill grows and shrinks again, so that each step draws only the
+        // strip its edge crossed: a display server kept busy by another
+        // program (a starting office) reads little from us for a quarter of a
+        // second at a time, and whole bars drawn again and again fill the
+        // connection until painting waits for it.
+        const int before = m_sweepValue;
+        if (m_sweepValue + m_sweepStep < 0 || m_sweepValue + m_sweepStep > 100)
+            m_sweepStep = -m_sweepStep;
+        m_sweepValue += m_sweepStep;
+        const QRect contents = rect().adjusted(1, 1, -1, -1);
+        const auto edge = [&](int value) {
+            return contents.left() + contents.width() * value / 100;
+        };
+        const int left = edge(qMin(before, m_sweepValue));
+        update(QRect(left - 2, 0, edge(qMax(before, m_sweepValue)) - left + 4, height()));
     });
 }
 
@@ -37,6 +50,7 @@ void ProgressBar::setBusy(bool busy)
     if (busy == m_sweep.isActive())
         return;
     m_sweepValue = 0;
+    m_sweepStep = 3;
     if (busy)
         m_sweep.start();
     else

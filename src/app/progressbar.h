@@ -31,4 +31,5 @@ private:
     // second as they began.
     QTimer m_sweep;
     int m_sweepValue = 0;
+    int m_sweepStep = 3;
 };

@@ -4,18 +4,17 @@
 #include "impressshape.h"
 #include "impressslide.h"
 #include "officeconfiguration.h"
+#include "presentationwindow.h"
 #include "revealguard.h"
 #include "unohelpers.h"
 #include "unosession.h"
 
-#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
 using css::uno::Reference;
-using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 
@@ -49,21 +48,18 @@ QString ImpressApplication::Name()
 
 void ImpressApplication::PresentationsAdd()
 {
-    // Built unseen and shown when the run ends: a window showing each step
-    // costs the office most of its time, and would cover ours. Only with a
-    // guard that shows it should this program die first.
-    const QString frameName = unguessableName(QStringLiteral("varnello_hidden_"));
-    m_guard = RevealGuard::start(m_record->revealProgram, m_pipeName, frameName);
+    // Built unseen, without any window, and shown when the run ends: a view
+    // costs the office time for each step, more the more slides there are,
+    // and its window would cover ours. Only with a guard that shows it should
+    // this program die first.
+    const QString name = unguessableName(QStringLiteral("varnello_unseen_"));
+    m_guard = RevealGuard::start(m_record->revealProgram, m_pipeName, name);
     const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
-        css::beans::PropertyValue hidden;
-        hidden.Name = ascii("Hidden");
-        hidden.Value <<= m_guard != nullptr;
+        if (m_guard)
+            return CreateUnseenPresentation(m_session->context(), name);
         const Reference<css::frame::XModel> document(
           css::frame::Desktop::create(m_session->context())
-            ->loadComponentFromURL(ascii("private:factory/simpress"),
-                                   ascii("_blank"),
-                                   0,
-                                   Sequence<css::beans::PropertyValue>(&hidden, 1)),
+            ->loadComponentFromURL(ascii("private:factory/simpress"), ascii("_blank"), 0, {}),
           UNO_QUERY);
         if (!document.is())
             throw Automation::Error(QStringLiteral("LibreOffice did not create a presentation."));
@@ -71,7 +67,7 @@ void ImpressApplication::PresentationsAdd()
     });
     m_presentationAdded = true;
     m_presentation = std::make_shared<ImpressDocument>(
-      m_session, m_record->callLimit, model, true, m_guard ? frameName : QString());
+      m_session, m_record->callLimit, model, true, m_guard ? name : QString());
     m_presentation->lockViews();
 }
 

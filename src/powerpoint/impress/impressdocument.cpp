@@ -150,8 +150,8 @@ ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
                                  std::chrono::milliseconds callLimit,
                                  const Reference<css::frame::XModel>& model,
                                  bool anchored,
-                                 const QString& hiddenFrameName)
-  : m_session(std::move(session)), m_callLimit(callLimit), m_unseen(!hiddenFrameName.isEmpty()),
+                                 const QString& unseenName)
+  : m_session(std::move(session)), m_callLimit(callLimit), m_unseenName(unseenName),
     m_office(std::make_unique<Office>())
 {
     m_office->model = model;
@@ -163,16 +163,20 @@ ImpressDocument::ImpressDocument(std::shared_ptr<UnoSession> session,
         if (anchored && m_office->pages->getCount() == 1)
             m_office->anchor.set(m_office->pages->getByIndex(0), UNO_QUERY_THROW);
         m_office->factory.set(m_office->model, UNO_QUERY_THROW);
-        const Reference<css::frame::XController> controller(m_office->model->getCurrentController(),
-                                                            UNO_SET_THROW);
-        m_office->view.set(controller, UNO_QUERY_THROW);
-        m_office->selection.set(controller, UNO_QUERY_THROW);
-        m_office->frame.set(controller->getFrame(), UNO_SET_THROW);
-        if (m_unseen)
-            m_office->frame->setName(toOUString(hiddenFrameName));
+        if (m_unseenName.isEmpty())
+            takeView();
         m_office->dispatcher = css::frame::DispatchHelper::create(m_session->context());
         m_office->graphics = css::graphic::GraphicProvider::create(m_session->context());
     });
+}
+
+void ImpressDocument::takeView()
+{
+    const Reference<css::frame::XController> controller(m_office->model->getCurrentController(),
+                                                        UNO_SET_THROW);
+    m_office->view.set(controller, UNO_QUERY_THROW);
+    m_office->selection.set(controller, UNO_QUERY_THROW);
+    m_office->frame.set(controller->getFrame(), UNO_SET_THROW);
 }
 
 ImpressDocument::~ImpressDocument() = default;
@@ -203,6 +207,10 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
             properties->setPropertyValues(Sequence<OUString>(names, 1), Sequence<Any>(&blank, 1));
         }
         if (number != (m_office->anchor.is() ? 2 : 1)) {
+            // Only a view moves pages; an unseen document keeps its anchor.
+            if (!m_office->view.is())
+                throw Automation::Error(
+                  QStringLiteral("LibreOffice did not put the new slide in front of the others."));
             m_office->view->setCurrentPage(page);
             m_office->dispatcher->executeDispatch(
               Reference<css::frame::XDispatchProvider>(m_office->frame, UNO_QUERY_THROW),
@@ -236,7 +244,7 @@ void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
     // Every step of a view costs the office time; an unseen document's view
     // takes only the last page, when it shows.
-    if (m_unseen)
+    if (!m_unseenName.isEmpty())
         throwIfLost();
     else
         run([&] { m_office->view->setCurrentPage(page); });
@@ -389,11 +397,13 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
 
 Reference<css::drawing::XShapes> ImpressDocument::chosenPageShapes()
 {
-    // A page is a shape collection: no need to ask the office for that.
-    const Reference<css::drawing::XDrawPage> current =
-      m_office->chosenPage.is()
-        ? m_office->chosenPage
-        : Reference<css::drawing::XDrawPage>(m_office->view->getCurrentPage(), UNO_SET_THROW);
+    // A page is a shape collection: no need to ask the office for that. An
+    // unseen document would show its first page.
+    Reference<css::drawing::XDrawPage> current = m_office->chosenPage;
+    if (!current.is() && m_office->view.is())
+        current.set(m_office->view->getCurrentPage(), UNO_SET_THROW);
+    else if (!current.is())
+        current.set(m_office->pages->getByIndex(0), UNO_QUERY_THROW);
     return Reference<css::drawing::XShapes>(current.get());
 }
 
@@ -432,7 +442,7 @@ Reference<css::drawing::XShape> ImpressDocument::addTextbox(const QString& text,
 
 void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)
 {
-    if (m_unseen) {
+    if (!m_unseenName.isEmpty()) {
         throwIfLost();
         if (replace)
             m_office->chosenShapes.clear();
@@ -460,7 +470,7 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
 
 void ImpressDocument::setVisible(bool visible)
 {
-    if (m_unseen)
+    if (!m_unseenName.isEmpty())
         throwIfLost();
     else
         run([&] { m_office->frame->getContainerWindow()->setVisible(visible); });
@@ -476,7 +486,8 @@ bool ImpressDocument::finish(std::chrono::milliseconds limit)
 {
     const bool unlock = std::exchange(m_viewsLocked, false);
     const Reference<css::drawing::XDrawPage> anchor = std::exchange(m_office->anchor, {});
-    const bool show = std::exchange(m_unseen, false);
+    const QString unseenName = std::exchange(m_unseenName, QString());
+    const bool show = !unseenName.isEmpty();
     if (!m_lostText.isEmpty())
         return !show;
     if (!unlock && !anchor.is() && !show)
@@ -513,6 +524,8 @@ bool ImpressDocument::finish(std::chrono::milliseconds limit)
             if (unlock)
                 m_office->model->unlockControllers();
             if (show) {
+                AttachPresentationWindow(m_session->context(), m_office->model, unseenName);
+                takeView();
                 ShowPresentationWindow(m_session->context(), m_office->frame);
                 m_office->frame->setName(OUString());
             }

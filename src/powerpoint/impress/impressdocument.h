@@ -23,22 +23,24 @@ class XModel;
 class UnoSession;
 
 // One Impress presentation open in an office window, with the view that shows
-// it. Slides and shapes handed out keep it alive. When the presentation or its
-// window is closed, that call and every later one fail with LostError.
+// it, or one built unseen that gets its window when it is finished. Slides and shapes handed out
+// keep it alive. When the presentation or its window is closed, that call and every later one fail
+// with LostError.
 class ImpressDocument
 {
 public:
     // `anchored`: the document's one page (a new Impress document has one, a
     // new presentation none) stays first while slides are added, and goes in
-    // finish(). `hiddenFrameName`, when given: the document's window is
-    // hidden while the run builds it and goes by that name; the page and
-    // shape chosen last are only noted, and finish() shows the window with
-    // them. Calls wait at most `callLimit` for the office.
+    // finish(). `unseenName`, when given: the document was made by
+    // CreateUnseenPresentation under that name and has no window while the
+    // run builds it; the page and shape chosen last are only noted, and
+    // finish() gives it its window and shows it with them. Calls wait at
+    // most `callLimit` for the office.
     ImpressDocument(std::shared_ptr<UnoSession> session,
                     std::chrono::milliseconds callLimit,
                     const css::uno::Reference<css::frame::XModel>& model,
                     bool anchored,
-                    const QString& hiddenFrameName = QString());
+                    const QString& unseenName = QString());
     ~ImpressDocument();
 
     ImpressDocument(const ImpressDocument&) = delete;
@@ -112,6 +114,8 @@ private:
     // Fails as a call would once the presentation or the office is lost;
     // asks nothing of the office.
     void throwIfLost();
+    // The view and window of the document's controller, into m_office.
+    void takeView();
     // Selects what selectShape chose while the document was unseen.
     void selectChosenShapes();
 
@@ -123,6 +127,6 @@ private:
     std::chrono::milliseconds m_callLimit;
     QString m_lostText;
     bool m_viewsLocked = false;
-    bool m_unseen = false;
+    QString m_unseenName; // empty once the document has its window
     std::unique_ptr<Office> m_office;
 };

@@ -10,6 +10,7 @@
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -20,11 +21,15 @@
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XFrames.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QStringList>
 
+using css::uno::Any;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
@@ -36,6 +41,40 @@ namespace {
 
 // The vcl state bit of a maximized window.
 constexpr int maximizedState = 0x0004;
+// The entry of an unseen presentation's media descriptor that holds its
+// name; the descriptor its window brings replaces it.
+constexpr char unseenNameArgument[] = "VarnelloUnseenName";
+
+css::beans::PropertyValue property(const char* name, const css::uno::Any& value)
+{
+    css::beans::PropertyValue property;
+    property.Name = ascii(name);
+    property.Value = value;
+    return property;
+}
+
+// The unseen presentation, without a window yet, that goes by `name`.
+Reference<css::frame::XModel> unseenPresentation(
+  const Reference<css::uno::XComponentContext>& context,
+  const QString& name)
+{
+    // Every document the office holds is listed there, windows or none.
+    const Reference<css::container::XEnumeration> documents(
+      css::frame::theGlobalEventBroadcaster::get(context)->createEnumeration(), UNO_SET_THROW);
+    while (documents->hasMoreElements()) {
+        const Reference<css::frame::XModel> model(documents->nextElement(), UNO_QUERY);
+        if (!model.is() || model->getCurrentController().is())
+            continue;
+        const Sequence<css::beans::PropertyValue> arguments = model->getArgs();
+        for (const css::beans::PropertyValue& argument : arguments) {
+            OUString value;
+            if (argument.Name.equalsAscii(unseenNameArgument) && (argument.Value >>= value) &&
+                toQString(value) == name)
+                return model;
+        }
+    }
+    return {};
+}
 
 // A new presentation's first page: nothing on it but the placeholders of its
 // layout, unfilled.
@@ -73,6 +112,43 @@ std::optional<StoredWindowPlace> ParseWindowAttributes(const QString& attributes
     const int state = parts.value(1).trimmed().toInt(&ok);
     place.maximized = ok && (state & maximizedState) != 0;
     return place;
+}
+
+Reference<css::frame::XModel> CreateUnseenPresentation(
+  const Reference<css::uno::XComponentContext>& context,
+  const QString& name)
+{
+    const Reference<css::frame::XLoadable> document(
+      context->getServiceManager()->createInstanceWithContext(
+        ascii("com.sun.star.presentation.PresentationDocument"), context),
+      UNO_QUERY_THROW);
+    document->initNew();
+    const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
+    const css::beans::PropertyValue named = property(unseenNameArgument, Any(toOUString(name)));
+    model->attachResource(OUString(), Sequence<css::beans::PropertyValue>(&named, 1));
+    return model;
+}
+
+Reference<css::frame::XFrame> AttachPresentationWindow(
+  const Reference<css::uno::XComponentContext>& context,
+  const Reference<css::frame::XModel>& presentation,
+  const QString& name)
+{
+    // "private:object" loads nothing: the window gets the given document.
+    const css::beans::PropertyValue arguments[] = {
+        property("Model", Any(presentation)),
+        property("Hidden", Any(true)),
+    };
+    css::frame::Desktop::create(context)->loadComponentFromURL(
+      ascii("private:object"),
+      ascii("_blank"),
+      0,
+      Sequence<css::beans::PropertyValue>(arguments, 2));
+    const Reference<css::frame::XController> controller(presentation->getCurrentController(),
+                                                        UNO_SET_THROW);
+    const Reference<css::frame::XFrame> frame(controller->getFrame(), UNO_SET_THROW);
+    frame->setName(toOUString(name));
+    return frame;
 }
 
 void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& context,
@@ -115,32 +191,40 @@ void SettlePresentationWindow(const Reference<css::uno::XComponentContext>& cont
 }
 
 bool RevealHiddenPresentation(const Reference<css::uno::XComponentContext>& context,
-                              const QString& frameName)
+                              const QString& name)
 {
+    // Killed while its window was being shown, the run left a hidden window.
+    Reference<css::frame::XFrame> frame;
     const Reference<css::frame::XFrames> frames(css::frame::Desktop::create(context)->getFrames(),
                                                 UNO_SET_THROW);
-    for (sal_Int32 i = 0; i < frames->getCount(); ++i) {
-        const Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
-        if (!frame.is() || toQString(frame->getName()) != frameName)
-            continue;
-        const Reference<css::frame::XController> controller = frame->getController();
-        const Reference<css::frame::XModel> model =
-          controller.is() ? controller->getModel() : Reference<css::frame::XModel>();
-        // The page a new presentation starts with stays in front, empty,
-        // while a run adds its slides behind it; a run that ends removes it.
-        const Reference<css::drawing::XDrawPagesSupplier> supplier(model, UNO_QUERY);
-        const Reference<css::drawing::XDrawPages> pages =
-          supplier.is() ? supplier->getDrawPages() : Reference<css::drawing::XDrawPages>();
-        if (pages.is() && pages->getCount() > 1) {
-            const Reference<css::drawing::XDrawPage> first(pages->getByIndex(0), UNO_QUERY);
-            if (first.is() && holdsOnlyEmptyPlaceholders(first))
-                pages->remove(first);
-        }
-        while (model.is() && model->hasControllersLocked())
-            model->unlockControllers();
-        ShowPresentationWindow(context, frame);
-        frame->setName(OUString());
-        return true;
+    for (sal_Int32 i = 0; i < frames->getCount() && !frame.is(); ++i) {
+        frame.set(frames->getByIndex(i), UNO_QUERY);
+        if (frame.is() && toQString(frame->getName()) != name)
+            frame.clear();
     }
-    return false;
+    if (!frame.is()) {
+        const Reference<css::frame::XModel> unseen = unseenPresentation(context, name);
+        if (unseen.is())
+            frame = AttachPresentationWindow(context, unseen, name);
+    }
+    if (!frame.is())
+        return false;
+    const Reference<css::frame::XController> controller = frame->getController();
+    const Reference<css::frame::XModel> model =
+      controller.is() ? controller->getModel() : Reference<css::frame::XModel>();
+    // The page a new presentation starts with stays in front, empty,
+    // while a run adds its slides behind it; a run that ends removes it.
+    const Reference<css::drawing::XDrawPagesSupplier> supplier(model, UNO_QUERY);
+    const Reference<css::drawing::XDrawPages> pages =
+      supplier.is() ? supplier->getDrawPages() : Reference<css::drawing::XDrawPages>();
+    if (pages.is() && pages->getCount() > 1) {
+        const Reference<css::drawing::XDrawPage> first(pages->getByIndex(0), UNO_QUERY);
+        if (first.is() && holdsOnlyEmptyPlaceholders(first))
+            pages->remove(first);
+    }
+    while (model.is() && model->hasControllersLocked())
+        model->unlockControllers();
+    ShowPresentationWindow(context, frame);
+    frame->setName(OUString());
+    return true;
 }

@@ -9,11 +9,26 @@
 namespace com::sun::star {
 namespace frame {
 class XFrame;
+class XModel;
 }
 namespace uno {
 class XComponentContext;
 }
 }
+
+// A new presentation without any window or view, which the office keeps
+// until it is closed: a run builds it unseen, and no view spends time on any
+// step. It goes by `name` until AttachPresentationWindow gives it a window.
+css::uno::Reference<css::frame::XModel> CreateUnseenPresentation(
+  const css::uno::Reference<css::uno::XComponentContext>& context,
+  const QString& name);
+
+// A hidden window for a presentation made by CreateUnseenPresentation: the
+// window goes by `name` now, until it shows.
+css::uno::Reference<css::frame::XFrame> AttachPresentationWindow(
+  const css::uno::Reference<css::uno::XComponentContext>& context,
+  const css::uno::Reference<css::frame::XModel>& presentation,
+  const QString& name);
 
 // The window of a presentation built hidden, shown as if it had opened
 // visibly. Shown bare, it would come up without its slide pane and in a stale
@@ -42,9 +57,10 @@ struct StoredWindowPlace
 };
 std::optional<StoredWindowPlace> ParseWindowAttributes(const QString& attributes);
 
-// Shows the hidden presentation window that goes by `frameName`, as a run
-// would once it ends, when the run ended without doing so (its program was
-// killed): the empty page it started with gone, its views unlocked, so the
-// presentation made so far is the user's. False when no such window is left.
+// Shows the presentation that goes by `name`, unseen or in a hidden window,
+// as a run would once it ends, when the run ended without doing so (its
+// program was killed): the empty page it started with gone, its views
+// unlocked, so the presentation made so far is the user's. False when no
+// such presentation is left.
 bool RevealHiddenPresentation(const css::uno::Reference<css::uno::XComponentContext>& context,
-                              const QString& frameName);
+                              const QString& name);

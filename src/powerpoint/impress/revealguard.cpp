@@ -14,7 +14,7 @@ extern char** environ;
 
 std::unique_ptr<RevealGuard> RevealGuard::start(const QString& program,
                                                 const QString& pipeName,
-                                                const QString& frameName)
+                                                const QString& name)
 {
     if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return nullptr;
@@ -25,10 +25,10 @@ std::unique_ptr<RevealGuard> RevealGuard::start(const QString& program,
         return nullptr;
     const QByteArray path = QFile::encodeName(program);
     const QByteArray pipe = pipeName.toUtf8();
-    const QByteArray frame = frameName.toUtf8();
+    const QByteArray named = name.toUtf8();
     char* const arguments[] = { const_cast<char*>(path.constData()),
                                 const_cast<char*>(pipe.constData()),
-                                const_cast<char*>(frame.constData()),
+                                const_cast<char*>(named.constData()),
                                 nullptr };
     // Its standard input is its end of the socket; its output goes nowhere.
     posix_spawn_file_actions_t actions;

@@ -4,20 +4,19 @@
 
 #include <memory>
 
-// A presentation built in a hidden window must never outlive this program
-// unseen. The guard is a small process of its own, no child of ours, that
+// A presentation built unseen must never outlive this program unseen. The guard is a small process of its own, no child of ours, that
 // holds a socket from us: when the socket closes before we said the window
 // is shown (the program was killed, or could not show it), it connects to
 // the office and shows it. Nothing of ours waits for it.
 class RevealGuard
 {
 public:
-    // Starts `program` for the hidden window `frameName` of the office on
-    // `pipeName`; nothing when it cannot run, and then the window must not be
-    // hidden.
+    // Starts `program` for the presentation that goes by `name` in the
+    // office on `pipeName`; nothing when it cannot run, and then the
+    // presentation must not be built unseen.
     static std::unique_ptr<RevealGuard> start(const QString& program,
                                               const QString& pipeName,
-                                              const QString& frameName);
+                                              const QString& name);
     // Without shown(), the guard shows the window once this is gone.
     ~RevealGuard();
 

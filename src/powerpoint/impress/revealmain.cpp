@@ -1,8 +1,8 @@
-// varnello-reveal PIPE FRAME: the guard of a presentation built hidden (see
+// varnello-reveal PIPE NAME: the guard of a presentation built unseen (see
 // RevealGuard). Leaves the process the program started at once, so that it
 // is no child of the program; then waits for its standard input to close,
-// and unless the program wrote that the window is shown, shows the hidden
-// window FRAME of the office on PIPE.
+// and unless the program wrote that the presentation is shown, shows the
+// presentation NAME of the office on PIPE.
 
 #include "presentationwindow.h"
 #include "revealguard.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: varnello-reveal PIPE FRAME\n");
+        std::fprintf(stderr, "usage: varnello-reveal PIPE NAME\n");
         return 2;
     }
     QFile input;

@@ -12,6 +12,7 @@
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -22,12 +23,11 @@
 #include <com/sun/star/drawing/framework/XConfigurationController.hpp>
 #include <com/sun/star/drawing/framework/XControllerManager.hpp>
 #include <com/sun/star/drawing/framework/XResource.hpp>
-#include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
-#include <com/sun/star/frame/XFrames.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
@@ -55,24 +55,22 @@ namespace {
 using Context = Reference<css::uno::XComponentContext>;
 using Model = Reference<css::frame::XModel>;
 
-// The presentation the office made last. The desktop lists its windows in
-// the order they were made, and every presentation a run adds gets a window
-// of its own.
+// The presentation the office made last. The office lists every document it
+// holds in the order they were made, with a window or built unseen without.
 Model newestPresentation(const Context& context)
 {
-    const Reference<css::frame::XFrames> frames(css::frame::Desktop::create(context)->getFrames(),
-                                                UNO_SET_THROW);
-    for (sal_Int32 i = frames->getCount() - 1; i >= 0; --i) {
-        const Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
-        const Reference<css::frame::XController> controller =
-          frame.is() ? frame->getController() : nullptr;
-        const Reference<css::lang::XServiceInfo> model(
-          controller.is() ? controller->getModel() : nullptr, UNO_QUERY);
+    const Reference<css::container::XEnumeration> documents(
+      css::frame::theGlobalEventBroadcaster::get(context)->createEnumeration(), UNO_SET_THROW);
+    Model newest;
+    while (documents->hasMoreElements()) {
+        const Reference<css::lang::XServiceInfo> model(documents->nextElement(), UNO_QUERY);
         if (model.is() &&
             model->supportsService(ascii("com.sun.star.presentation.PresentationDocument")))
-            return Model(model, UNO_QUERY_THROW);
+            newest.set(model, UNO_QUERY_THROW);
     }
-    throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
+    if (!newest.is())
+        throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));
+    return newest;
 }
 
 Reference<css::drawing::XDrawPages> pagesOf(const Model& model)
@@ -232,8 +230,11 @@ ViewRecord ImpressProbe::view()
 {
     return inspect([](const Context& context, const Model& model) {
         ViewRecord view;
-        const Reference<css::frame::XController> controller(model->getCurrentController(),
-                                                            UNO_SET_THROW);
+        // Built unseen, a presentation has no view until it shows.
+        const Reference<css::frame::XController> controller = model->getCurrentController();
+        if (!controller.is())
+            return view;
+        view.hasWindow = true;
         const Reference<css::drawing::XDrawPage> current =
           Reference<css::drawing::XDrawView>(controller, UNO_QUERY_THROW)->getCurrentPage();
         if (current.is())

@@ -17,6 +17,7 @@ struct ViewRecord
     int currentPage = -1;      // index, as slides() lists the pages
     QStringList selected;      // the names of the selected shapes
     QList<int> selectedSlides; // indexes of the pages selected in the slide pane
+    bool hasWindow = false;    // the presentation has a window, shown or hidden
     bool windowShown = false;  // the presentation's window is visible
     QString frameName;         // the name its window goes by
 };

@@ -291,7 +291,7 @@ void TestImpressFaults::killedProgramLeavesNothingHidden()
 
     ImpressServer server(m_office->options());
     ImpressProbe presentation(server);
-    QVERIFY(!presentation.view().windowShown);
+    QVERIFY(!presentation.view().hasWindow);
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
     QVERIFY(program.waitForFinished());
 

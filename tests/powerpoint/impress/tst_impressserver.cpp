@@ -553,9 +553,9 @@ void TestImpressServer::builtUnseenShownWhenReleased_data()
     QTest::newRow("without its guard, built in view") << 2 << false;
 }
 
-// The presentation is built in a hidden window, which shows once the run lets
-// go of it, ended or not: never left hidden; and never hidden without the
-// guard that shows it should this program die. The office keeps each picture's
+// The presentation is built without a window, which it gets and shows once
+// the run lets go of it, ended or not: never left hidden; and never hidden
+// without the guard that shows it should this program die. The office keeps each picture's
 // own file, read lazily or not.
 void TestImpressServer::builtUnseenShownWhenReleased()
 {
@@ -579,8 +579,8 @@ void TestImpressServer::builtUnseenShownWhenReleased()
         }
         during = ImpressProbe(server).view();
     }
+    QCOMPARE(during.hasWindow, !guarded);
     QCOMPARE(during.windowShown, !guarded);
-    QCOMPARE(during.frameName.isEmpty(), !guarded);
 
     ImpressProbe presentation(server);
     const ViewRecord after = presentation.view();
