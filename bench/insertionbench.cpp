@@ -247,6 +247,8 @@ QList<double> runBackend(ImpressServer& server,
     }
     QElapsedTimer release;
     release.start();
+    // As the program ends a run: the result shown, then let go of.
+    application->ShowResult();
     application.reset();
     if (releaseMs)
         *releaseMs = double(release.nsecsElapsed()) / 1e6;

@@ -103,6 +103,12 @@ public:
                                               float width,
                                               float height,
                                               float fontSize) = 0;
+    // No PowerPoint call: the run is over and waits for its result. An
+    // application that built the presentation unseen shows it now, and may
+    // take as long as any call; letting go of it later (the program may be
+    // ending then) must not wait that long. Never throws; nothing for an
+    // application that showed every step.
+    virtual void ShowResult() {}
 };
 
 // The automation server "PowerPoint.Application" or its counterpart.

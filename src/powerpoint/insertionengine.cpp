@@ -221,6 +221,9 @@ void InsertionEngine::insertAll(Run& run)
     else if (run.test(172, [&] { return m_host.placement() == PlacementMode::XPerSlide; }))
         xPerSlide(run);
 
+    // A presentation built unseen shows now, while the pointer still says
+    // the run is busy.
+    run.app().ShowResult();
     restoreIdle(run);
     // Let go of the office before "Done.": while the box shows, the user
     // already sees the finished presentation, its views unlocked.

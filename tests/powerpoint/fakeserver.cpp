@@ -164,6 +164,9 @@ public:
         return std::make_unique<FakeShape>(m_server, shape.id);
     }
 
+    // Never throws, like every application's.
+    void ShowResult() override { m_server.calls.append(QStringLiteral("ShowResult")); }
+
 private:
     FakeServer& m_server;
 };

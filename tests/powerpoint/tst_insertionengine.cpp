@@ -421,7 +421,8 @@ void TestInsertionEngine::placements_data()
       << start + QStringLiteral("SlidesAdd(1, 12) | SlideSelect | "
                                 "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
                                 "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
-                                "AddPicture(c.png, 0, -1, 40, 20, -1, -1) | ShapeSelect(-1)")
+                                "AddPicture(c.png, 0, -1, 40, 20, -1, -1) | ShapeSelect(-1) | "
+                                "ShowResult")
       << QStringLiteral("a@0,0 b@20,10 c@40,20");
     QTest::newRow("one per slide puts each new slide first")
       << PlacementMode::OnePerSlide << QString()
@@ -430,7 +431,8 @@ void TestInsertionEngine::placements_data()
                                 "SlidesAdd(1, 12) | SlideSelect | "
                                 "AddPicture(b.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
                                 "SlidesAdd(1, 12) | SlideSelect | "
-                                "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
+                                "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                "ShowResult")
       << QStringLiteral("c@0,0 | b@0,0 | a@0,0");
     QTest::newRow("x per slide starts a slide when one is full")
       << PlacementMode::XPerSlide << QStringLiteral("2")
@@ -438,7 +440,8 @@ void TestInsertionEngine::placements_data()
                                 "AddPicture(a.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
                                 "AddPicture(b.png, 0, -1, 20, 10, -1, -1) | ShapeSelect(-1) | "
                                 "SlidesAdd(1, 12) | SlideSelect | "
-                                "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1)")
+                                "AddPicture(c.png, 0, -1, 0, 0, -1, -1) | ShapeSelect(-1) | "
+                                "ShowResult")
       << QStringLiteral("c@0,0 | a@0,0 b@20,10");
 }
 

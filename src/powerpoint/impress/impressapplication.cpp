@@ -14,6 +14,8 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
+#include <utility>
+
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
@@ -31,11 +33,25 @@ ImpressApplication::~ImpressApplication()
 {
     // However the run ended, the user gets the slides alone and a window that
     // follows again; also when the program is ending, which must not wait
-    // long for that.
-    if (m_presentation && m_presentation->finish(m_record->releaseLimit) && m_guard)
-        m_guard->shown();
+    // long for that: given up, the guard shows what was built.
+    finishPresentation(m_record->releaseLimit);
     if (m_ownOffice != 0 && !m_presentationAdded)
         endUnusedOffice();
+}
+
+void ImpressApplication::ShowResult()
+{
+    // The office makes the presentation's window now, which takes it a
+    // while the first time.
+    finishPresentation(m_record->callLimit);
+}
+
+void ImpressApplication::finishPresentation(std::chrono::milliseconds limit)
+{
+    if (!m_presentation || std::exchange(m_presentationFinished, true))
+        return;
+    if (m_presentation->finish(limit) && m_guard)
+        m_guard->shown();
 }
 
 QString ImpressApplication::Name()

@@ -58,9 +58,13 @@ public:
                                                   float width,
                                                   float height,
                                                   float fontSize) override;
+    void ShowResult() override;
 
 private:
     std::shared_ptr<ImpressDocument> activePresentation();
+    // The presentation's end state, once: waiting at most `limit` for the
+    // office; the guard learns when nothing is left hidden.
+    void finishPresentation(std::chrono::milliseconds limit);
     void endUnusedOffice();
 
     std::shared_ptr<UnoSession> m_session;
@@ -68,6 +72,7 @@ private:
     QString m_pipeName;
     qint64 m_ownOffice;
     bool m_presentationAdded = false;
+    bool m_presentationFinished = false;
     std::shared_ptr<ImpressDocument> m_presentation;
     // Declared last: it learns whether the presentation was shown.
     std::unique_ptr<RevealGuard> m_guard;

@@ -545,12 +545,13 @@ void TestImpressServer::viewShowsTheLastChoice()
 
 void TestImpressServer::builtUnseenShownWhenReleased_data()
 {
-    QTest::addColumn<int>("released"); // after this many pictures
-    QTest::addColumn<bool>("guarded"); // the guard program is there
+    QTest::addColumn<int>("released");  // after this many pictures
+    QTest::addColumn<bool>("finished"); // the run asked for its result first
+    QTest::addColumn<bool>("guarded");  // the guard program is there
 
-    QTest::newRow("a whole run") << 3 << true;
-    QTest::newRow("a run ended early") << 1 << true;
-    QTest::newRow("without its guard, built in view") << 2 << false;
+    QTest::newRow("a whole run") << 3 << true << true;
+    QTest::newRow("a run ended early") << 1 << false << true;
+    QTest::newRow("without its guard, built in view") << 2 << true << false;
 }
 
 // The presentation is built without a window, which it gets and shows once
@@ -560,6 +561,7 @@ void TestImpressServer::builtUnseenShownWhenReleased_data()
 void TestImpressServer::builtUnseenShownWhenReleased()
 {
     QFETCH(int, released);
+    QFETCH(bool, finished);
     QFETCH(bool, guarded);
 
     ImpressOptions options = m_office.options();
@@ -578,6 +580,8 @@ void TestImpressServer::builtUnseenShownWhenReleased()
               ->Select(Automation::msoTrue);
         }
         during = ImpressProbe(server).view();
+        if (finished)
+            application->ShowResult();
     }
     QCOMPARE(during.hasWindow, !guarded);
     QCOMPARE(during.windowShown, !guarded);
