@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Inserts pictures into a new Impress presentation with the same UNO calls as
-the program's Impress backend, and prints the time each picture took as JSON.
+the program's Impress backend (built without a window, pictures read lazily,
+shown at the end), and prints the time each picture took as JSON.
 
 Usage: insertion_uno.py PIPE GROUP LISTFILE
   PIPE      the office's pipe name (it must already listen)
@@ -36,50 +37,46 @@ def main():
     ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
     smgr = ctx.ServiceManager
     desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-    doc = desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0,
-                                       (prop("Hidden", False),))
-    pages = doc.getDrawPages()
-    placeholder = pages.getByIndex(0) if pages.getCount() == 1 else None
-    controller = doc.getCurrentController()
-    frame = controller.getFrame()
-    dispatcher = smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", ctx)
     graphics = smgr.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
-    # The backend keeps the views locked while its application is held.
+    # Built without a window, which it gets when the run is over.
+    doc = smgr.createInstanceWithContext("com.sun.star.presentation.PresentationDocument", ctx)
+    doc.initNew()
+    doc.attachResource("", (prop("VarnelloUnseenName", "varnello_unseen_script"),))
+    pages = doc.getDrawPages()
+    # The page a new document starts with stays in front while slides go in
+    # after it, and goes at the end.
+    anchor = pages.getByIndex(0)
     doc.lockControllers()
+    current = anchor
 
     def add_slide():
-        nonlocal placeholder
+        nonlocal current
         page = pages.insertNewByIndex(0)
-        if placeholder is not None:
-            pages.remove(placeholder)
-            placeholder = None
-        if page.getPropertyValue("Layout") != 20:
+        layout, number = page.getPropertyValues(("Layout", "Number"))
+        if layout != 20:
             page.setPropertyValue("Layout", 20)
-        if page.getPropertyValue("Number") != 1:
-            controller.setCurrentPage(page)
-            dispatcher.executeDispatch(frame, ".uno:MovePageFirst", "", 0, ())
-            if page.getPropertyValue("Number") != 1:
-                raise RuntimeError("the new slide did not move to the front")
-        controller.setCurrentPage(page)  # Slide.Select
+        if number != 2:
+            raise RuntimeError("the new slide did not go in front")
+        current = page  # Slide.Select, only noted
         return page
 
     def add_picture(path, left, top):
         url = uno.systemPathToFileUrl(os.path.abspath(path))
-        graphic = graphics.queryGraphic((prop("URL", url),))
-        if graphic is None:
+        graphic = graphics.queryGraphic((prop("URL", url), prop("LazyRead", True)))
+        if graphic is None or graphic.getPropertyValue("SizePixel").Width <= 0:
             raise RuntimeError("cannot read " + path)
         size = graphic.getPropertyValue("Size100thMM")
         if size.Width <= 0 or size.Height <= 0:
             pixels = graphic.getPropertyValue("SizePixel")
             size.Width = round(pixels.Width * 2540 / 96)
             size.Height = round(pixels.Height * 2540 / 96)
-        page = controller.getCurrentPage()
         shape = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
         shape.setPosition(Point(left, top))
         shape.setSize(size)
-        page.add(shape)
-        shape.setPropertyValues(("Graphic", "Name"), (graphic, os.path.basename(path)))
-        controller.select(shape)  # Shape.Select
+        current.add(shape)
+        # Named before it gets the graphic, which it would decode otherwise.
+        shape.setPropertyValues(("Name", "Graphic"), (os.path.basename(path), graphic))
+        return shape  # Shape.Select, only noted
 
     times = []
     left = top = 0
@@ -98,7 +95,13 @@ def main():
             top += 10
             times.append((time.perf_counter() - start) * 1000.0)
     finally:
+        if pages.getCount() > 1:
+            pages.remove(anchor)
         doc.unlockControllers()
+        # Shown as the program shows it, in a window of its own.
+        desktop.loadComponentFromURL("private:object", "_blank", 0,
+                                     (prop("Model", doc), prop("Hidden", True)))
+        doc.getCurrentController().getFrame().getContainerWindow().setVisible(True)
     print(json.dumps({"per_picture_ms": times}))
 
 

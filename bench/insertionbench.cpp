@@ -707,13 +707,32 @@ int main(int argc, char** argv)
             longRun = backend;
     }
     if (longRun.size() == 1000) {
-        const double first = median(longRun.mid(0, 20));
-        const double last = median(longRun.mid(980, 20));
-        std::printf("one per slide, 1000 pictures: pictures 1-20 %.2f ms each, pictures 981-1000 "
-                    "%.2f ms each (median): 1000th / 1st %.2f (target <= 1.2)\n",
-                    first,
-                    last,
-                    first > 0 ? last / first : 0.0);
+        // The machine's own noise moves a single run's ends by a third:
+        // "long" runs it twice more in the same office.
+        QList<QList<double>> runs{ longRun };
+        for (int round = 2; longOnly && round <= 3; ++round) {
+            try {
+                runs.append(runBackend(server, pictures.mid(0, 1000), 1));
+            } catch (const Automation::Error& e) {
+                std::fprintf(stderr, "backend failed: %s\n", qPrintable(e.description()));
+                status = 1;
+                break;
+            }
+        }
+        QList<double> ratios;
+        for (const QList<double>& run : std::as_const(runs)) {
+            const double first = median(run.mid(0, 20));
+            const double last = median(run.mid(980, 20));
+            ratios.append(first > 0 ? last / first : 0.0);
+            std::printf("one per slide, 1000 pictures: pictures 1-20 %.2f ms each, pictures "
+                        "981-1000 %.2f ms each (median): 1000th / 1st %.2f\n",
+                        first,
+                        last,
+                        ratios.last());
+        }
+        std::printf("1000th / 1st, median of %lld runs: %.2f (target <= 1.2)\n",
+                    static_cast<long long>(ratios.size()),
+                    median(ratios));
     }
 
     // The header check: its own cost per picture, and a run of 200 with and
