@@ -10,7 +10,10 @@
 #include "unosession.h"
 
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
@@ -19,6 +22,7 @@
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
 
 ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
                                        std::shared_ptr<ImpressServerRecord> record,
@@ -70,9 +74,24 @@ void ImpressApplication::PresentationsAdd()
     // this program die first.
     const QString name = unguessableName(QStringLiteral("varnello_unseen_"));
     m_guard = RevealGuard::start(m_record->revealProgram, m_pipeName, name);
+    bool unseen = m_guard != nullptr;
     const Reference<css::frame::XModel> model = m_session->run(m_record->callLimit, [&] {
-        if (m_guard)
-            return CreateUnseenPresentation(m_session->context(), name);
+        if (unseen) {
+            const Reference<css::frame::XModel> document =
+              CreateUnseenPresentation(m_session->context(), name);
+            // A default template of several slides: only a view puts new
+            // slides in front of them, so this one is built in view.
+            if (Reference<css::drawing::XDrawPagesSupplier>(document, UNO_QUERY_THROW)
+                  ->getDrawPages()
+                  ->getCount() != 1) {
+                const Reference<css::frame::XFrame> frame =
+                  AttachPresentationWindow(m_session->context(), document, name);
+                ShowPresentationWindow(m_session->context(), frame);
+                frame->setName(OUString());
+                unseen = false;
+            }
+            return document;
+        }
         const Reference<css::frame::XModel> document(
           css::frame::Desktop::create(m_session->context())
             ->loadComponentFromURL(ascii("private:factory/simpress"), ascii("_blank"), 0, {}),
@@ -81,9 +100,13 @@ void ImpressApplication::PresentationsAdd()
             throw Automation::Error(QStringLiteral("LibreOffice did not create a presentation."));
         return document;
     });
+    if (!unseen && m_guard) {
+        m_guard->shown();
+        m_guard.reset();
+    }
     m_presentationAdded = true;
     m_presentation = std::make_shared<ImpressDocument>(
-      m_session, m_record->callLimit, model, true, m_guard ? name : QString());
+      m_session, m_record->callLimit, model, true, unseen ? name : QString());
     m_presentation->lockViews();
 }
 

@@ -11,6 +11,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -26,6 +27,8 @@
 #include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/util/PathSubstitution.hpp>
+#include <com/sun/star/util/XStringSubstitution.hpp>
 
 #include <QStringList>
 
@@ -51,6 +54,44 @@ css::beans::PropertyValue property(const char* name, const css::uno::Any& value)
     property.Name = ascii(name);
     property.Value = value;
     return property;
+}
+
+// The node of the office's settings for presentation documents.
+constexpr char presentationFactory[] =
+  "/org.openoffice.Setup/Office/Factories/com.sun.star.presentation.PresentationDocument";
+
+// Fills a new presentation from the default template the user chose in the
+// office, as the office's own "new presentation" does; false when none is
+// set or it cannot be read, and the presentation is still empty.
+bool loadDefaultTemplate(const Reference<css::uno::XComponentContext>& context,
+                         const Reference<css::frame::XLoadable>& document)
+{
+    const QString stored =
+      OfficeConfigurationText(context, presentationFactory, "ooSetupFactoryTemplateFile");
+    if (stored.isEmpty())
+        return false;
+    try {
+        // Stored with the office's path variables ("$(user)/template/...").
+        const OUString url = css::util::PathSubstitution::create(context)->substituteVariables(
+          toOUString(stored), true);
+        const css::beans::PropertyValue location = property("URL", Any(url));
+        Sequence<css::beans::PropertyValue> descriptor(&location, 1);
+        // Detection adds the filter that reads the template's format.
+        const Reference<css::document::XTypeDetection> detection(
+          context->getServiceManager()->createInstanceWithContext(
+            ascii("com.sun.star.document.TypeDetection"), context),
+          UNO_QUERY_THROW);
+        if (detection->queryTypeByDescriptor(descriptor, true).isEmpty())
+            return false;
+        const sal_Int32 count = descriptor.getLength();
+        descriptor.realloc(count + 1);
+        descriptor.getArray()[count] = property("AsTemplate", Any(true));
+        document->load(descriptor);
+        return true;
+    } catch (const css::uno::Exception&) {
+        // Gone or broken: the office's own "new presentation" ignores it too.
+        return false;
+    }
 }
 
 // The unseen presentation, without a window yet, that goes by `name`.
@@ -122,7 +163,8 @@ Reference<css::frame::XModel> CreateUnseenPresentation(
       context->getServiceManager()->createInstanceWithContext(
         ascii("com.sun.star.presentation.PresentationDocument"), context),
       UNO_QUERY_THROW);
-    document->initNew();
+    if (!loadDefaultTemplate(context, document))
+        document->initNew();
     const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
     const css::beans::PropertyValue named = property(unseenNameArgument, Any(toOUString(name)));
     model->attachResource(OUString(), Sequence<css::beans::PropertyValue>(&named, 1));
@@ -165,10 +207,8 @@ void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& contex
       Sequence<css::beans::PropertyValue>(&pane, 1));
 
     const Reference<css::awt::XWindow> window(frame->getContainerWindow(), UNO_SET_THROW);
-    const std::optional<StoredWindowPlace> place = ParseWindowAttributes(OfficeConfigurationText(
-      context,
-      "/org.openoffice.Setup/Office/Factories/com.sun.star.presentation.PresentationDocument",
-      "ooSetupFactoryWindowAttributes"));
+    const std::optional<StoredWindowPlace> place = ParseWindowAttributes(
+      OfficeConfigurationText(context, presentationFactory, "ooSetupFactoryWindowAttributes"));
     if (place)
         window->setPosSize(
           place->x, place->y, place->width, place->height, css::awt::PosSize::POSSIZE);

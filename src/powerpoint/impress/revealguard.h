@@ -4,10 +4,10 @@
 
 #include <memory>
 
-// A presentation built unseen must never outlive this program unseen. The guard is a small process of its own, no child of ours, that
-// holds a socket from us: when the socket closes before we said the window
-// is shown (the program was killed, or could not show it), it connects to
-// the office and shows it. Nothing of ours waits for it.
+// A presentation built unseen must never outlive this program unseen. The guard is a small process
+// of its own, no child of ours, that holds a socket from us: when the socket closes before we said
+// the window is shown (the program was killed, or could not show it), it connects to the office and
+// shows it. Nothing of ours waits for it.
 class RevealGuard
 {
 public:

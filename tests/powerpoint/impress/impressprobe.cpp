@@ -12,7 +12,9 @@
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -23,6 +25,7 @@
 #include <com/sun/star/drawing/framework/XConfigurationController.hpp>
 #include <com/sun/star/drawing/framework/XControllerManager.hpp>
 #include <com/sun/star/drawing/framework/XResource.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -31,10 +34,12 @@
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
@@ -339,5 +344,57 @@ void ImpressProbe::savePicture(int page, int picture, const QString& pngPath)
         }
         throw Automation::Error(
           QStringLiteral("No picture %1 on page %2: it has %3.").arg(picture).arg(page).arg(seen));
+    });
+}
+
+void SetDefaultPresentationTemplate(const ImpressServer& server,
+                                    const QString& path,
+                                    QSize slideSize,
+                                    int slides)
+{
+    const std::chrono::milliseconds limit(server.options().callTimeoutMs);
+    const std::shared_ptr<UnoSession> session = UnoSession::connect(server.pipeName(), limit);
+    if (!session)
+        throw Automation::Error(
+          QStringLiteral("No LibreOffice listens on the pipe %1.").arg(server.pipeName()));
+    session->run(limit, [&] {
+        const Context context = session->context();
+        OUString url;
+        if (!path.isEmpty()) {
+            css::beans::PropertyValue hidden;
+            hidden.Name = ascii("Hidden");
+            hidden.Value <<= true;
+            const Model document(css::frame::Desktop::create(context)->loadComponentFromURL(
+                                   ascii("private:factory/simpress"),
+                                   ascii("_blank"),
+                                   0,
+                                   Sequence<css::beans::PropertyValue>(&hidden, 1)),
+                                 UNO_QUERY_THROW);
+            const Reference<css::drawing::XDrawPages> pages = pagesOf(document);
+            while (pages->getCount() < slides)
+                pages->insertNewByIndex(pages->getCount() - 1);
+            const Reference<css::beans::XPropertySet> first(pages->getByIndex(0), UNO_QUERY_THROW);
+            first->setPropertyValue(ascii("Width"), Any(sal_Int32(slideSize.width())));
+            first->setPropertyValue(ascii("Height"), Any(sal_Int32(slideSize.height())));
+            url = toOUString(QUrl::fromLocalFile(path).toString());
+            css::beans::PropertyValue filter;
+            filter.Name = ascii("FilterName");
+            filter.Value <<= ascii("impress8_template");
+            Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
+              ->storeToURL(url, Sequence<css::beans::PropertyValue>(&filter, 1));
+            Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
+        }
+        css::beans::PropertyValue node;
+        node.Name = ascii("nodepath");
+        node.Value <<= ascii("/org.openoffice.Setup/Office/Factories/"
+                             "com.sun.star.presentation.PresentationDocument");
+        const Any nodeArgument(node);
+        const Reference<css::container::XNameReplace> settings(
+          css::configuration::theDefaultProvider::get(context)->createInstanceWithArguments(
+            ascii("com.sun.star.configuration.ConfigurationUpdateAccess"),
+            Sequence<Any>(&nodeArgument, 1)),
+          UNO_QUERY_THROW);
+        settings->replaceByName(ascii("ooSetupFactoryTemplateFile"), Any(url));
+        Reference<css::util::XChangesBatch>(settings, UNO_QUERY_THROW)->commitChanges();
     });
 }

@@ -65,3 +65,12 @@ private:
     const ImpressServer& m_server;
     std::unique_ptr<Presentation> m_presentation;
 };
+
+// Makes a template of `slides` empty pages of `slideSize` (1/100 mm) at
+// `path` the default template of new presentations in the office on the
+// server's pipe, as a user's choice in the office would; an empty path sets
+// none again.
+void SetDefaultPresentationTemplate(const ImpressServer& server,
+                                    const QString& path,
+                                    QSize slideSize = QSize(),
+                                    int slides = 1);

@@ -14,7 +14,9 @@
 
 #include <cstdio>
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void viewShowsTheLastChoice();
     void builtUnseenShownWhenReleased_data();
     void builtUnseenShownWhenReleased();
+    void defaultTemplateIsUsed_data();
+    void defaultTemplateIsUsed();
     void storedWindowPlace_data();
     void storedWindowPlace();
 
@@ -601,6 +605,53 @@ void TestImpressServer::builtUnseenShownWhenReleased()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(stored.contains(file.readAll()));
     }
+}
+
+void TestImpressServer::defaultTemplateIsUsed_data()
+{
+    QTest::addColumn<int>("templateSlides");
+
+    QTest::newRow("a template of one slide, built unseen") << 1;
+    QTest::newRow("a template of several slides, built in view") << 2;
+}
+
+// A presentation starts from the default template the user chose in the
+// office, as the office's own new presentations do; new slides still go in
+// front of the template's own.
+void TestImpressServer::defaultTemplateIsUsed()
+{
+    QFETCH(int, templateSlides);
+
+    ImpressServer server(m_office.options());
+    const QSize slideSize(12345, 6789);
+    SetDefaultPresentationTemplate(
+      server, m_office.filePath(QStringLiteral("default.otp")), slideSize, templateSlides);
+    const auto noTemplate = qScopeGuard([&] { SetDefaultPresentationTemplate(server, {}); });
+    ViewRecord during;
+    {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        for (int number = 1; number <= 2; ++number) {
+            application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+            application
+              ->AddPicture(picture(number), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1)
+              ->Select(Automation::msoTrue);
+        }
+        during = ImpressProbe(server).view();
+        application->ShowResult();
+    }
+    QCOMPARE(during.hasWindow, templateSlides != 1);
+
+    ImpressProbe presentation(server);
+    QCOMPARE(presentation.slideSize(), slideSize);
+    const QList<SlideRecord> slides = presentation.slides();
+    // The one page of a one-slide template goes, as a new presentation's
+    // first page does; a longer template's pages stay behind ours.
+    QCOMPARE(slides.size(), templateSlides == 1 ? 2 : 2 + templateSlides);
+    QCOMPARE(slides.at(0).pictures.value(0).fileName, QFileInfo(picture(2)).fileName());
+    QCOMPARE(slides.at(1).pictures.value(0).fileName, QFileInfo(picture(1)).fileName());
+    QVERIFY(presentation.view().windowShown);
+    presentation.close();
 }
 
 void TestImpressServer::storedWindowPlace_data()
