@@ -22,7 +22,6 @@
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
-using rtl::OUString;
 
 ImpressApplication::ImpressApplication(std::shared_ptr<UnoSession> session,
                                        std::shared_ptr<ImpressServerRecord> record,
@@ -87,7 +86,6 @@ void ImpressApplication::PresentationsAdd()
                 const Reference<css::frame::XFrame> frame =
                   AttachPresentationWindow(m_session->context(), document, name);
                 ShowPresentationWindow(m_session->context(), frame);
-                frame->setName(OUString());
                 unseen = false;
             }
             return document;

@@ -244,7 +244,7 @@ void ImpressDocument::selectPage(const Reference<css::drawing::XDrawPage>& page)
 {
     // Every step of a view costs the office time; an unseen document's view
     // takes only the last page, when it shows.
-    if (!m_unseenName.isEmpty())
+    if (!m_office->view.is())
         throwIfLost();
     else
         run([&] { m_office->view->setCurrentPage(page); });
@@ -442,7 +442,7 @@ Reference<css::drawing::XShape> ImpressDocument::addTextbox(const QString& text,
 
 void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, bool replace)
 {
-    if (!m_unseenName.isEmpty()) {
+    if (!m_office->view.is()) {
         throwIfLost();
         if (replace)
             m_office->chosenShapes.clear();
@@ -470,7 +470,7 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
 
 void ImpressDocument::setVisible(bool visible)
 {
-    if (!m_unseenName.isEmpty())
+    if (!m_office->frame.is())
         throwIfLost();
     else
         run([&] { m_office->frame->getContainerWindow()->setVisible(visible); });
@@ -527,7 +527,6 @@ bool ImpressDocument::finish(std::chrono::milliseconds limit)
                 AttachPresentationWindow(m_session->context(), m_office->model, unseenName);
                 takeView();
                 ShowPresentationWindow(m_session->context(), m_office->frame);
-                m_office->frame->setName(OUString());
             }
         });
     } catch (const Automation::Error&) {

@@ -127,6 +127,6 @@ private:
     std::chrono::milliseconds m_callLimit;
     QString m_lostText;
     bool m_viewsLocked = false;
-    QString m_unseenName; // empty once the document has its window
+    QString m_unseenName; // empty once finish() tried to give it its window
     std::unique_ptr<Office> m_office;
 };

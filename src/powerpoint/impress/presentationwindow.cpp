@@ -3,6 +3,8 @@
 #include "officeconfiguration.h"
 #include "unohelpers.h"
 
+#include "powerpoint/automation.h"
+
 #include <com/sun/star/awt/PosSize.hpp>
 #include <com/sun/star/awt/Toolkit.hpp>
 #include <com/sun/star/awt/XToolkitExperimental.hpp>
@@ -21,13 +23,14 @@
 #include <com/sun/star/frame/XDispatchHelper.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
-#include <com/sun/star/frame/XFrames.hpp>
 #include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/PathSubstitution.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XStringSubstitution.hpp>
 
 #include <QStringList>
@@ -45,7 +48,8 @@ namespace {
 // The vcl state bit of a maximized window.
 constexpr int maximizedState = 0x0004;
 // The entry of an unseen presentation's media descriptor that holds its
-// name; the descriptor its window brings replaces it.
+// name; its window is asked for with it too, as the window's own descriptor
+// replaces the document's.
 constexpr char unseenNameArgument[] = "VarnelloUnseenName";
 
 css::beans::PropertyValue property(const char* name, const css::uno::Any& value)
@@ -94,8 +98,9 @@ bool loadDefaultTemplate(const Reference<css::uno::XComponentContext>& context,
     }
 }
 
-// The unseen presentation, without a window yet, that goes by `name`.
-Reference<css::frame::XModel> unseenPresentation(
+// The presentation built unseen that goes by `name`, whether it got its
+// window meanwhile or not.
+Reference<css::frame::XModel> namedPresentation(
   const Reference<css::uno::XComponentContext>& context,
   const QString& name)
 {
@@ -103,15 +108,19 @@ Reference<css::frame::XModel> unseenPresentation(
     const Reference<css::container::XEnumeration> documents(
       css::frame::theGlobalEventBroadcaster::get(context)->createEnumeration(), UNO_SET_THROW);
     while (documents->hasMoreElements()) {
-        const Reference<css::frame::XModel> model(documents->nextElement(), UNO_QUERY);
-        if (!model.is() || model->getCurrentController().is())
-            continue;
-        const Sequence<css::beans::PropertyValue> arguments = model->getArgs();
-        for (const css::beans::PropertyValue& argument : arguments) {
-            OUString value;
-            if (argument.Name.equalsAscii(unseenNameArgument) && (argument.Value >>= value) &&
-                toQString(value) == name)
-                return model;
+        try {
+            const Reference<css::frame::XModel> model(documents->nextElement(), UNO_QUERY);
+            if (!model.is())
+                continue;
+            const Sequence<css::beans::PropertyValue> arguments = model->getArgs();
+            for (const css::beans::PropertyValue& argument : arguments) {
+                OUString value;
+                if (argument.Name.equalsAscii(unseenNameArgument) && (argument.Value >>= value) &&
+                    toQString(value) == name)
+                    return model;
+            }
+        } catch (const css::lang::DisposedException&) {
+            // Closed while we looked: not ours, or nothing left to show.
         }
     }
     return {};
@@ -163,12 +172,20 @@ Reference<css::frame::XModel> CreateUnseenPresentation(
       context->getServiceManager()->createInstanceWithContext(
         ascii("com.sun.star.presentation.PresentationDocument"), context),
       UNO_QUERY_THROW);
-    if (!loadDefaultTemplate(context, document))
-        document->initNew();
-    const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
-    const css::beans::PropertyValue named = property(unseenNameArgument, Any(toOUString(name)));
-    model->attachResource(OUString(), Sequence<css::beans::PropertyValue>(&named, 1));
-    return model;
+    try {
+        if (!loadDefaultTemplate(context, document))
+            document->initNew();
+        const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
+        const css::beans::PropertyValue named = property(unseenNameArgument, Any(toOUString(name)));
+        model->attachResource(OUString(), Sequence<css::beans::PropertyValue>(&named, 1));
+        return model;
+    } catch (const css::uno::Exception&) {
+        // Unnamed, nobody could reach it: it goes at once.
+        const Reference<css::util::XCloseable> closeable(document, UNO_QUERY);
+        if (closeable.is())
+            closeable->close(true);
+        throw Automation::Error(QStringLiteral("LibreOffice did not create a presentation."));
+    }
 }
 
 Reference<css::frame::XFrame> AttachPresentationWindow(
@@ -180,17 +197,16 @@ Reference<css::frame::XFrame> AttachPresentationWindow(
     const css::beans::PropertyValue arguments[] = {
         property("Model", Any(presentation)),
         property("Hidden", Any(true)),
+        property(unseenNameArgument, Any(toOUString(name))),
     };
     css::frame::Desktop::create(context)->loadComponentFromURL(
       ascii("private:object"),
       ascii("_blank"),
       0,
-      Sequence<css::beans::PropertyValue>(arguments, 2));
+      Sequence<css::beans::PropertyValue>(arguments, 3));
     const Reference<css::frame::XController> controller(presentation->getCurrentController(),
                                                         UNO_SET_THROW);
-    const Reference<css::frame::XFrame> frame(controller->getFrame(), UNO_SET_THROW);
-    frame->setName(toOUString(name));
-    return frame;
+    return Reference<css::frame::XFrame>(controller->getFrame(), UNO_SET_THROW);
 }
 
 void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& context,
@@ -233,38 +249,26 @@ void SettlePresentationWindow(const Reference<css::uno::XComponentContext>& cont
 bool RevealHiddenPresentation(const Reference<css::uno::XComponentContext>& context,
                               const QString& name)
 {
-    // Killed while its window was being shown, the run left a hidden window.
-    Reference<css::frame::XFrame> frame;
-    const Reference<css::frame::XFrames> frames(css::frame::Desktop::create(context)->getFrames(),
-                                                UNO_SET_THROW);
-    for (sal_Int32 i = 0; i < frames->getCount() && !frame.is(); ++i) {
-        frame.set(frames->getByIndex(i), UNO_QUERY);
-        if (frame.is() && toQString(frame->getName()) != name)
-            frame.clear();
-    }
-    if (!frame.is()) {
-        const Reference<css::frame::XModel> unseen = unseenPresentation(context, name);
-        if (unseen.is())
-            frame = AttachPresentationWindow(context, unseen, name);
-    }
-    if (!frame.is())
+    const Reference<css::frame::XModel> model = namedPresentation(context, name);
+    if (!model.is())
         return false;
-    const Reference<css::frame::XController> controller = frame->getController();
-    const Reference<css::frame::XModel> model =
-      controller.is() ? controller->getModel() : Reference<css::frame::XModel>();
-    // The page a new presentation starts with stays in front, empty,
-    // while a run adds its slides behind it; a run that ends removes it.
-    const Reference<css::drawing::XDrawPagesSupplier> supplier(model, UNO_QUERY);
-    const Reference<css::drawing::XDrawPages> pages =
-      supplier.is() ? supplier->getDrawPages() : Reference<css::drawing::XDrawPages>();
-    if (pages.is() && pages->getCount() > 1) {
+    // Killed while its window was being made, the run left it hidden.
+    const Reference<css::frame::XController> controller = model->getCurrentController();
+    const Reference<css::frame::XFrame> frame =
+      controller.is() ? Reference<css::frame::XFrame>(controller->getFrame(), UNO_SET_THROW)
+                      : AttachPresentationWindow(context, model, name);
+    // The page a new presentation starts with stays in front, empty, while a
+    // run adds its slides behind it; a run that ends removes it.
+    const Reference<css::drawing::XDrawPages> pages(
+      Reference<css::drawing::XDrawPagesSupplier>(model, UNO_QUERY_THROW)->getDrawPages(),
+      UNO_SET_THROW);
+    if (pages->getCount() > 1) {
         const Reference<css::drawing::XDrawPage> first(pages->getByIndex(0), UNO_QUERY);
         if (first.is() && holdsOnlyEmptyPlaceholders(first))
             pages->remove(first);
     }
-    while (model.is() && model->hasControllersLocked())
+    while (model->hasControllersLocked())
         model->unlockControllers();
     ShowPresentationWindow(context, frame);
-    frame->setName(OUString());
     return true;
 }

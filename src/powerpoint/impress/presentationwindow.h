@@ -18,13 +18,14 @@ class XComponentContext;
 
 // A new presentation without any window or view, which the office keeps
 // until it is closed: a run builds it unseen, and no view spends time on any
-// step. It goes by `name` until AttachPresentationWindow gives it a window.
+// step. It starts from the user's default template when there is one, and
+// goes by `name`, for RevealHiddenPresentation.
 css::uno::Reference<css::frame::XModel> CreateUnseenPresentation(
   const css::uno::Reference<css::uno::XComponentContext>& context,
   const QString& name);
 
-// A hidden window for a presentation made by CreateUnseenPresentation: the
-// window goes by `name` now, until it shows.
+// A hidden window for a presentation made by CreateUnseenPresentation, which
+// still goes by `name` then.
 css::uno::Reference<css::frame::XFrame> AttachPresentationWindow(
   const css::uno::Reference<css::uno::XComponentContext>& context,
   const css::uno::Reference<css::frame::XModel>& presentation,
@@ -57,10 +58,10 @@ struct StoredWindowPlace
 };
 std::optional<StoredWindowPlace> ParseWindowAttributes(const QString& attributes);
 
-// Shows the presentation that goes by `name`, unseen or in a hidden window,
-// as a run would once it ends, when the run ended without doing so (its
-// program was killed): the empty page it started with gone, its views
-// unlocked, so the presentation made so far is the user's. False when no
-// such presentation is left.
+// Shows the presentation built unseen that goes by `name`, with or without a
+// window yet, as a run would once it ends, when the run ended without doing
+// so (its program was killed, or let go of it early): the empty page it
+// started with gone, its views unlocked, so the presentation made so far is
+// the user's. False when no such presentation is left.
 bool RevealHiddenPresentation(const css::uno::Reference<css::uno::XComponentContext>& context,
                               const QString& name);

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     if (said.contains(RevealGuardShown))
         return 0;
     try {
-        const std::chrono::milliseconds limit(20000);
+        const std::chrono::milliseconds limit(60000);
         const std::shared_ptr<UnoSession> session = UnoSession::connect(arguments[1], limit);
         if (!session)
             return 1;

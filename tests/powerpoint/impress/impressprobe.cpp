@@ -34,6 +34,7 @@
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
@@ -68,10 +69,14 @@ Model newestPresentation(const Context& context)
       css::frame::theGlobalEventBroadcaster::get(context)->createEnumeration(), UNO_SET_THROW);
     Model newest;
     while (documents->hasMoreElements()) {
-        const Reference<css::lang::XServiceInfo> model(documents->nextElement(), UNO_QUERY);
-        if (model.is() &&
-            model->supportsService(ascii("com.sun.star.presentation.PresentationDocument")))
-            newest.set(model, UNO_QUERY_THROW);
+        try {
+            const Reference<css::lang::XServiceInfo> model(documents->nextElement(), UNO_QUERY);
+            if (model.is() &&
+                model->supportsService(ascii("com.sun.star.presentation.PresentationDocument")))
+                newest.set(model, UNO_QUERY_THROW);
+        } catch (const css::lang::DisposedException&) {
+            // Closed while we looked.
+        }
     }
     if (!newest.is())
         throw Automation::Error(QStringLiteral("No presentation is open in LibreOffice."));

@@ -558,10 +558,11 @@ void TestImpressServer::builtUnseenShownWhenReleased_data()
     QTest::newRow("without its guard, built in view") << 2 << true << false;
 }
 
-// The presentation is built without a window, which it gets and shows once
-// the run lets go of it, ended or not: never left hidden; and never hidden
-// without the guard that shows it should this program die. The office keeps each picture's
-// own file, read lazily or not.
+// The presentation is built without a window, which it gets and shows when
+// the run asks for its result, or is let go of before that (a run ended
+// early): never left hidden, and never hidden without the guard that shows
+// it should this program die. The office keeps each picture's own file, read
+// lazily or not.
 void TestImpressServer::builtUnseenShownWhenReleased()
 {
     QFETCH(int, released);
@@ -584,8 +585,10 @@ void TestImpressServer::builtUnseenShownWhenReleased()
               ->Select(Automation::msoTrue);
         }
         during = ImpressProbe(server).view();
-        if (finished)
+        if (finished) {
             application->ShowResult();
+            QVERIFY(ImpressProbe(server).view().windowShown);
+        }
     }
     QCOMPARE(during.hasWindow, !guarded);
     QCOMPARE(during.windowShown, !guarded);
