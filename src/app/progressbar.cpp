@@ -10,23 +10,35 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);
     m_sweep.setInterval(40);
-    connect(&m_sweep, &QTimer::timeout, this, [this] {
-        // The fill grows and shrinks again, so that each step draws only the
-        // strip its edge crossed: a display server kept busy by another
-        // program (a starting office) reads little from us for a quarter of a
-        // second at a time, and whole bars drawn again and again fill the
-        // connection until painting waits for it.
-        const int before = m_sweepValue;
-        if (m_sweepValue + m_sweepStep < 0 || m_sweepValue + m_sweepStep > 100)
-            m_sweepStep = -m_sweepStep;
-        m_sweepValue += m_sweepStep;
-        const QRect contents = rect().adjusted(1, 1, -1, -1);
-        const auto edge = [&](int value) {
-            return contents.left() + contents.width() * value / 100;
-        };
-        const int left = edge(qMin(before, m_sweepValue));
-        update(QRect(left - 2, 0, edge(qMax(before, m_sweepValue)) - left + 4, height()));
-    });
+    connect(&m_sweep, &QTimer::timeout, this, [this] { update(advanceSweep()); });
+}
+
+QRegion ProgressBar::advanceSweep()
+{
+    // The fill grows and shrinks again, so that each step draws only the
+    // strip its edge crossed: a display server kept busy by another program
+    // (a starting office) reads little from us for a quarter of a second at a
+    // time, and whole bars drawn again and again fill the connection until
+    // painting waits for it.
+    const int before = m_sweepValue;
+    if (m_sweepValue + m_sweepStep < 0 || m_sweepValue + m_sweepStep > 100)
+        m_sweepStep = -m_sweepStep;
+    m_sweepValue += m_sweepStep;
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+    const auto edge = [&](int value) { return contents.left() + contents.width() * value / 100; };
+    const int left = edge(qMin(before, m_sweepValue));
+    const int right = edge(qMax(before, m_sweepValue));
+    // Styles draw the edge with lines of light and shade a few pixels either
+    // side of it; right to left, the fill grows from the right, but the text
+    // changes colour where the fill would end left to right.
+    constexpr int shade = 6;
+    const QRect strip(left - shade, 0, right - left + 2 * shade, height());
+    QRegion changed(QStyle::visualRect(layoutDirection(), rect(), strip));
+    if (layoutDirection() == Qt::RightToLeft)
+        changed += strip;
+    return changed;
 }
 
 void ProgressBar::setText(const QString& text)

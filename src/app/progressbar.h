@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProgressBar>
+#include <QRegion>
 #include <QTimer>
 
 // A progress bar that shows a text of its own in place of the percentage,
@@ -19,6 +20,9 @@ public:
     // Moves without a value (a busy bar) while something of unknown length
     // goes on.
     void setBusy(bool busy);
+    // One step of the busy bar, as its timer takes it: the part of the bar
+    // that changes, which alone is drawn again.
+    QRegion advanceSweep();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

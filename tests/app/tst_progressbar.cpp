@@ -1,0 +1,71 @@
+#include "app/progressbar.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+class TestProgressBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sweepRedrawsOnlyWhatChanges_data();
+    void sweepRedrawsOnlyWhatChanges();
+};
+
+void TestProgressBar::sweepRedrawsOnlyWhatChanges_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("the program's bar") << 376 << Qt::LeftToRight << u"Starting…"_qs;
+    QTest::newRow("a narrow bar") << 120 << Qt::LeftToRight << QString();
+    QTest::newRow("a wide bar") << 900 << Qt::LeftToRight << u"Starting LibreOffice Impress…"_qs;
+    QTest::newRow("right to left") << 376 << Qt::RightToLeft << u"Starting…"_qs;
+}
+
+// Each step of the busy bar redraws a strip only; everything the bar looks
+// different in after the step lies inside it, growing and shrinking, so the
+// bar on the screen is the bar as it is drawn whole.
+void TestProgressBar::sweepRedrawsOnlyWhatChanges()
+{
+    QFETCH(int, width);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, text);
+
+    ProgressBar bar;
+    bar.setLayoutDirection(direction);
+    bar.resize(width, 24);
+    bar.setText(text);
+    bar.setBusy(true);
+    QImage before = bar.grab().toImage();
+    int changedSteps = 0;
+    // Up to the end, back to the start and on: both turns.
+    for (int step = 0; step < 80; ++step) {
+        const QRegion strip = bar.advanceSweep();
+        for (const QRect& part : strip)
+            QVERIFY(part.width() < width / 2);
+        const QImage after = bar.grab().toImage();
+        bool changed = false;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) == before.pixel(x, y))
+                    continue;
+                changed = true;
+                QVERIFY2(strip.contains(QPoint(x, y)),
+                         qPrintable(QStringLiteral("step %1: (%2, %3) changed outside the strip")
+                                      .arg(step)
+                                      .arg(x)
+                                      .arg(y)));
+            }
+        }
+        changedSteps += changed;
+        before = after;
+    }
+    // The bar does move.
+    QVERIFY(changedSteps > 60);
+}
+
+QTEST_MAIN(TestProgressBar)
+#include "tst_progressbar.moc"
