@@ -190,9 +190,9 @@ enum class Check
     HeaderAndFit, // as Header, and large pictures are fitted to the slide
 };
 
-// The engine's calls for one placement, timed per picture. The release of the
-// application at the end (the views unlocked, the anchor slide removed) is
-// timed on its own into `releaseMs` when given.
+// The engine's calls for one placement, timed per picture. The end of the run
+// (the presentation shown, its views unlocked, the anchor slide removed, the
+// application let go of) is timed on its own into `releaseMs` when given.
 QList<double> runBackend(ImpressServer& server,
                          const QStringList& paths,
                          int group,
@@ -440,7 +440,7 @@ int compareWithAlbum(const QString& folder)
                     "album",
                     "ratio",
                     "ours last/first 10",
-                    "release ms",
+                    "show+release ms",
                     "ours peak MB",
                     "album peak MB");
         // In turn, which goes first changing every round.

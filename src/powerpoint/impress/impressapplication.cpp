@@ -15,6 +15,7 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
 #include <utility>
@@ -201,8 +202,11 @@ void ImpressApplication::endUnusedOffice()
         const bool ending = m_session->run(m_record->releaseLimit, [&] {
             const Reference<css::frame::XDesktop2> desktop =
               css::frame::Desktop::create(m_session->context());
-            // Someone opened a document in it meanwhile: it is theirs now.
-            if (desktop->getComponents()->createEnumeration()->hasMoreElements())
+            // Someone opened a document in it meanwhile, or another run builds
+            // one unseen there: it is theirs now. Only this list holds both.
+            if (css::frame::theGlobalEventBroadcaster::get(m_session->context())
+                  ->createEnumeration()
+                  ->hasMoreElements())
                 return false;
             return bool(desktop->terminate());
         });
