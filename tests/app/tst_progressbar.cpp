@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+
+#include <memory>
 
 class TestProgressBar : public QObject
 {
@@ -34,7 +38,12 @@ void TestProgressBar::sweepRedrawsOnlyWhatChanges()
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(QString, text);
 
+    // The style the program draws with on Linux, whatever the platform's:
+    // Windows' own style animates its bars, all of them, by itself.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
     ProgressBar bar;
+    bar.setStyle(fusion.get());
     bar.setLayoutDirection(direction);
     bar.resize(width, 24);
     bar.setText(text);
