@@ -3,8 +3,6 @@
 #include "officeconfiguration.h"
 #include "unohelpers.h"
 
-#include "powerpoint/automation.h"
-
 #include <com/sun/star/awt/PosSize.hpp>
 #include <com/sun/star/awt/Toolkit.hpp>
 #include <com/sun/star/awt/XToolkitExperimental.hpp>
@@ -181,10 +179,14 @@ Reference<css::frame::XModel> CreateUnseenPresentation(
         return model;
     } catch (const css::uno::Exception&) {
         // Unnamed, nobody could reach it: it goes at once.
-        const Reference<css::util::XCloseable> closeable(document, UNO_QUERY);
-        if (closeable.is())
-            closeable->close(true);
-        throw Automation::Error(QStringLiteral("LibreOffice did not create a presentation."));
+        try {
+            const Reference<css::util::XCloseable> closeable(document, UNO_QUERY);
+            if (closeable.is())
+                closeable->close(true);
+        } catch (const css::uno::Exception&) {
+            // Gone already, with the office or the connection.
+        }
+        throw;
     }
 }
 
