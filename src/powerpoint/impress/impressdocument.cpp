@@ -313,23 +313,18 @@ ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName)
 
 ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& source, bool ownSize)
 {
-    css::beans::PropertyValue from;
-    if (source.upright.isEmpty()) {
-        from.Name = ascii("URL");
-        from.Value <<= source.url;
-    } else {
-        from.Name = ascii("InputStream");
-        from.Value <<= css::io::SequenceInputStream::createStreamFromSequence(
-          m_session->context(),
-          Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(source.upright.constData()),
-                             sal_Int32(source.upright.size())));
-    }
+    const css::beans::PropertyValue from =
+      source.upright.isEmpty()
+        ? propertyValue("URL", Any(source.url))
+        : propertyValue(
+            "InputStream",
+            Any(css::io::SequenceInputStream::createStreamFromSequence(
+              m_session->context(),
+              Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(source.upright.constData()),
+                                 sal_Int32(source.upright.size())))));
     // Read lazily, the office keeps the file's bytes now and decodes them
     // only when the picture is first drawn, most of its time per picture.
-    css::beans::PropertyValue lazy;
-    lazy.Name = ascii("LazyRead");
-    lazy.Value <<= source.lazy;
-    const css::beans::PropertyValue query[] = { from, lazy };
+    const css::beans::PropertyValue query[] = { from, propertyValue("LazyRead", Any(source.lazy)) };
     MeasuredPicture picture;
     Reference<css::beans::XPropertySet> measured;
     css::awt::Size pixels{ 1, 1 };
@@ -343,9 +338,7 @@ ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& s
             Reference<css::beans::XPropertySet>(picture.graphic, UNO_QUERY_THROW)
               ->getPropertyValue(ascii("SizePixel")) >>= pixels;
         if (!source.upright.isEmpty() && ownSize) {
-            css::beans::PropertyValue file;
-            file.Name = ascii("URL");
-            file.Value <<= source.url;
+            const css::beans::PropertyValue file = propertyValue("URL", Any(source.url));
             measured = m_office->graphics->queryGraphicDescriptor(
               Sequence<css::beans::PropertyValue>(&file, 1));
         }

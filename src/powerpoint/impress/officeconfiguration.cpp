@@ -17,10 +17,7 @@ QString OfficeConfigurationText(const Reference<css::uno::XComponentContext>& co
                                 const char* nodePath,
                                 const char* name)
 {
-    css::beans::PropertyValue path;
-    path.Name = ascii("nodepath");
-    path.Value <<= ascii(nodePath);
-    const Any pathArgument(path);
+    const Any pathArgument(propertyValue("nodepath", Any(ascii(nodePath))));
     const Reference<css::container::XNameAccess> node(
       css::configuration::theDefaultProvider::get(context)->createInstanceWithArguments(
         ascii("com.sun.star.configuration.ConfigurationAccess"), Sequence<Any>(&pathArgument, 1)),

@@ -50,14 +50,6 @@ constexpr int maximizedState = 0x0004;
 // replaces the document's.
 constexpr char unseenNameArgument[] = "VarnelloUnseenName";
 
-css::beans::PropertyValue property(const char* name, const css::uno::Any& value)
-{
-    css::beans::PropertyValue property;
-    property.Name = ascii(name);
-    property.Value = value;
-    return property;
-}
-
 // The node of the office's settings for presentation documents.
 constexpr char presentationFactory[] =
   "/org.openoffice.Setup/Office/Factories/com.sun.star.presentation.PresentationDocument";
@@ -76,7 +68,7 @@ bool loadDefaultTemplate(const Reference<css::uno::XComponentContext>& context,
         // Stored with the office's path variables ("$(user)/template/...").
         const OUString url = css::util::PathSubstitution::create(context)->substituteVariables(
           toOUString(stored), true);
-        const css::beans::PropertyValue location = property("URL", Any(url));
+        const css::beans::PropertyValue location = propertyValue("URL", Any(url));
         Sequence<css::beans::PropertyValue> descriptor(&location, 1);
         // Detection adds the filter that reads the template's format.
         const Reference<css::document::XTypeDetection> detection(
@@ -87,7 +79,7 @@ bool loadDefaultTemplate(const Reference<css::uno::XComponentContext>& context,
             return false;
         const sal_Int32 count = descriptor.getLength();
         descriptor.realloc(count + 1);
-        descriptor.getArray()[count] = property("AsTemplate", Any(true));
+        descriptor.getArray()[count] = propertyValue("AsTemplate", Any(true));
         document->load(descriptor);
         return true;
     } catch (const css::uno::Exception&) {
@@ -174,7 +166,8 @@ Reference<css::frame::XModel> CreateUnseenPresentation(
         if (!loadDefaultTemplate(context, document))
             document->initNew();
         const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
-        const css::beans::PropertyValue named = property(unseenNameArgument, Any(toOUString(name)));
+        const css::beans::PropertyValue named =
+          propertyValue(unseenNameArgument, Any(toOUString(name)));
         model->attachResource(OUString(), Sequence<css::beans::PropertyValue>(&named, 1));
         return model;
     } catch (const css::uno::Exception&) {
@@ -197,9 +190,9 @@ Reference<css::frame::XFrame> AttachPresentationWindow(
 {
     // "private:object" loads nothing: the window gets the given document.
     const css::beans::PropertyValue arguments[] = {
-        property("Model", Any(presentation)),
-        property("Hidden", Any(true)),
-        property(unseenNameArgument, Any(toOUString(name))),
+        propertyValue("Model", Any(presentation)),
+        propertyValue("Hidden", Any(true)),
+        propertyValue(unseenNameArgument, Any(toOUString(name))),
     };
     css::frame::Desktop::create(context)->loadComponentFromURL(
       ascii("private:object"),
@@ -214,9 +207,7 @@ Reference<css::frame::XFrame> AttachPresentationWindow(
 void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& context,
                             const Reference<css::frame::XFrame>& frame)
 {
-    css::beans::PropertyValue pane;
-    pane.Name = ascii("LeftPaneImpress");
-    pane.Value <<= true;
+    const css::beans::PropertyValue pane = propertyValue("LeftPaneImpress", Any(true));
     css::frame::DispatchHelper::create(context)->executeDispatch(
       Reference<css::frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
       ascii(".uno:LeftPaneImpress"),

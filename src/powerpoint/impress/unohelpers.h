@@ -1,5 +1,6 @@
 #pragma once
 
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <rtl/ustring.hxx>
 
 #include <QRandomGenerator>
@@ -13,6 +14,15 @@
 inline rtl::OUString ascii(const char* text)
 {
     return rtl::OUString::createFromAscii(text);
+}
+
+// One named value of the many the office's calls take in lists.
+inline css::beans::PropertyValue propertyValue(const char* name, const css::uno::Any& value)
+{
+    css::beans::PropertyValue property;
+    property.Name = ascii(name);
+    property.Value = value;
+    return property;
 }
 
 inline QString toQString(const rtl::OUString& text)

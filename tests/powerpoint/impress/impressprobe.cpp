@@ -312,9 +312,8 @@ QByteArray ImpressProbe::stored()
         throw Automation::Error(QStringLiteral("No temporary folder for the stored presentation."));
     const QString path = folder.filePath(QStringLiteral("stored.odp"));
     inspect([&](const Context&, const Model& model) {
-        css::beans::PropertyValue filter;
-        filter.Name = ascii("FilterName");
-        filter.Value <<= ascii("impress8");
+        const css::beans::PropertyValue filter =
+          propertyValue("FilterName", Any(ascii("impress8")));
         Reference<css::frame::XStorable>(model, UNO_QUERY_THROW)
           ->storeToURL(toOUString(QUrl::fromLocalFile(path).toString()),
                        Sequence<css::beans::PropertyValue>(&filter, 1));
@@ -338,11 +337,10 @@ void ImpressProbe::savePicture(int page, int picture, const QString& pngPath)
             Reference<css::graphic::XGraphic> graphic;
             Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
               ->getPropertyValue(ascii("Graphic")) >>= graphic;
-            css::beans::PropertyValue target[2];
-            target[0].Name = ascii("URL");
-            target[0].Value <<= toOUString(QUrl::fromLocalFile(pngPath).toString());
-            target[1].Name = ascii("MimeType");
-            target[1].Value <<= ascii("image/png");
+            const css::beans::PropertyValue target[] = {
+                propertyValue("URL", Any(toOUString(QUrl::fromLocalFile(pngPath).toString()))),
+                propertyValue("MimeType", Any(ascii("image/png"))),
+            };
             css::graphic::GraphicProvider::create(context)->storeGraphic(
               graphic, Sequence<css::beans::PropertyValue>(target, 2));
             return;
@@ -366,9 +364,7 @@ void SetDefaultPresentationTemplate(const ImpressServer& server,
         const Context context = session->context();
         OUString url;
         if (!path.isEmpty()) {
-            css::beans::PropertyValue hidden;
-            hidden.Name = ascii("Hidden");
-            hidden.Value <<= true;
+            const css::beans::PropertyValue hidden = propertyValue("Hidden", Any(true));
             const Model document(css::frame::Desktop::create(context)->loadComponentFromURL(
                                    ascii("private:factory/simpress"),
                                    ascii("_blank"),
@@ -382,18 +378,16 @@ void SetDefaultPresentationTemplate(const ImpressServer& server,
             first->setPropertyValue(ascii("Width"), Any(sal_Int32(slideSize.width())));
             first->setPropertyValue(ascii("Height"), Any(sal_Int32(slideSize.height())));
             url = toOUString(QUrl::fromLocalFile(path).toString());
-            css::beans::PropertyValue filter;
-            filter.Name = ascii("FilterName");
-            filter.Value <<= ascii("impress8_template");
+            const css::beans::PropertyValue filter =
+              propertyValue("FilterName", Any(ascii("impress8_template")));
             Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
               ->storeToURL(url, Sequence<css::beans::PropertyValue>(&filter, 1));
             Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
         }
-        css::beans::PropertyValue node;
-        node.Name = ascii("nodepath");
-        node.Value <<= ascii("/org.openoffice.Setup/Office/Factories/"
-                             "com.sun.star.presentation.PresentationDocument");
-        const Any nodeArgument(node);
+        const Any nodeArgument(
+          propertyValue("nodepath",
+                        Any(ascii("/org.openoffice.Setup/Office/Factories/"
+                                  "com.sun.star.presentation.PresentationDocument"))));
         const Reference<css::container::XNameReplace> settings(
           css::configuration::theDefaultProvider::get(context)->createInstanceWithArguments(
             ascii("com.sun.star.configuration.ConfigurationUpdateAccess"),
