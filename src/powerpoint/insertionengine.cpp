@@ -222,8 +222,9 @@ void InsertionEngine::insertAll(Run& run)
         xPerSlide(run);
 
     // A presentation built unseen shows now, while the pointer still says
-    // the run is busy.
-    run.app().ShowResult();
+    // the run is busy; a program ending meanwhile let go of the application.
+    if (run.application)
+        run.application->ShowResult();
     restoreIdle(run);
     // Let go of the office before "Done.": while the box shows, the user
     // already sees the finished presentation, its views unlocked.
