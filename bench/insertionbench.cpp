@@ -25,7 +25,7 @@
 #endif
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
-#include "powerpoint/pictureheader.h"
+#include "picture/pictureheader.h"
 #include "powerpoint/slidefit.h"
 #include "xvfbdisplay.h"
 

@@ -38,8 +38,8 @@
 #include "camerajpeg.h"
 #include "picturelist/listsort.h"
 #include "picturelist/picturelist.h"
-#include "picturelist/thumbnailmaker.h"
-#include "picturelist/thumbnailsource.h"
+#include "picture/thumbnailmaker.h"
+#include "picture/thumbnailsource.h"
 #include "turnprobe.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 set(_relink_libraries
     varnello_ui varnello_samples varnello_powerpoint varnello_powerpoint_com
-    varnello_pictureheader varnello_com varnello_folderimport varnello_picturelist
+    varnello_com varnello_folderimport varnello_picturelist varnello_picture
     varnello_core varnello_platform varnello_win32files)
 set(_relink_present)
 foreach(_library IN LISTS _relink_libraries)

@@ -7,8 +7,8 @@
 #include "app/progressbar.h"
 #include "core/settingsstore.h"
 #include "picturelist/picturelist.h"
-#include "picturelist/thumbnailmaker.h"
-#include "picturelist/thumbnailsource.h"
+#include "picture/thumbnailmaker.h"
+#include "picture/thumbnailsource.h"
 #include "powerpoint/insertionhost.h"
 
 namespace {

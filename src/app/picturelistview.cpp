@@ -8,7 +8,7 @@
 
 #include "app/picturerowdelegate.h"
 #include "picturelist/picturelist.h"
-#include "picturelist/thumbnailsource.h"
+#include "picture/thumbnailsource.h"
 
 PictureListView::PictureListView(QWidget* parent) : QTreeView(parent)
 {

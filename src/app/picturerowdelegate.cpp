@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "picturelist/thumbnailsource.h"
+#include "picture/thumbnailsource.h"
 
 namespace {
 

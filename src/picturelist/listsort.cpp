@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "picturelist/datetaken.h"
+#include "picture/datetaken.h"
 #include "picturelist/picturelist.h"
 #include "platform/filenamerules.h"
 

@@ -5,6 +5,8 @@
 
 #include "platform/failure.h"
 
+class PictureHeaderCache;
+
 // The presentation application's automation interface: exactly the operations
 // the program uses, so the connection and the insertion logic run against any
 // implementation (PowerPoint over COM, Impress over UNO, a recording fake).
@@ -109,6 +111,11 @@ public:
     // ending then) must not wait that long. Never throws; nothing for an
     // application that showed every step.
     virtual void ShowResult() {}
+    // No PowerPoint call: the headers of the run's pictures, read once. An
+    // application that needs a picture's header asks them instead of
+    // reading the file again; they outlive the application. Nothing by
+    // default.
+    virtual void UsePictureHeaders(PictureHeaderCache& headers) { (void)headers; }
 };
 
 // The automation server "PowerPoint.Application" or its counterpart.

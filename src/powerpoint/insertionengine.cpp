@@ -13,8 +13,8 @@
 #include "core/pathhelpers.h"
 #include "core/stepguard.h"
 #include "insertionhost.h"
-#include "photoreducer.h"
-#include "pictureheader.h"
+#include "picture/pictureheader.h"
+#include "picture/runpictures.h"
 #include "picturelist/picturelist.h"
 #include "platform/dialogs.h"
 #include "powerpoint1.h"
@@ -63,7 +63,8 @@ QString ProgressDetail(int index, int count, qint64 elapsedMs)
 }
 
 // The state of one run; none of it outlives the run. The slide is declared
-// after the application so it is released first.
+// after the application so it is released first, and the application after
+// the pictures, whose headers it shares.
 struct InsertionEngine::Run
 {
     explicit Run(Dialogs& dialogs) : guard(dialogs, ProcedurePath::PushButton2_Click)
@@ -95,6 +96,9 @@ struct InsertionEngine::Run
     }
 
     StepGuard guard;
+    // Each picture's header, read once, and the copies for the office: HEIF
+    // pictures as JPEG, photos reduced.
+    std::unique_ptr<RunPictures> pictures;
     std::unique_ptr<Automation::Application> application;
     std::unique_ptr<Automation::Slide> slide;
     // Since the first picture began: the estimate of the time left.
@@ -114,8 +118,6 @@ struct InsertionEngine::Run
     bool reduce = false;
     // "Caption pictures with their file names".
     bool captions = false;
-    // Copies for the office: HEIF pictures as JPEG, photos reduced.
-    std::unique_ptr<PhotoReducer> copies;
     int pictureIndex = 0; // in the list, 1-based
     qint16 picturesOnSlide = 0;
 };
@@ -213,7 +215,9 @@ void InsertionEngine::insertAll(Run& run)
         run.reduce = m_host.reducePhotos();
     }
     run.captions = m_host.captionPictures();
-    run.copies = std::make_unique<PhotoReducer>(run.reduce);
+    run.pictures = std::make_unique<RunPictures>(run.reduce);
+    if (run.application)
+        run.application->UsePictureHeaders(run.pictures->headers());
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
         allInFirstSlide(run);
     else if (run.test(150, [&] { return m_host.placement() == PlacementMode::OnePerSlide; }))
@@ -351,7 +355,7 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
         // A huge picture would take the application's memory and time, and
         // the run with it; refuse it from its header. A header that cannot be
         // read is left to the application, which reports what it finds.
-        const std::optional<PictureHeader> header = ReadPictureHeader(path);
+        const std::optional<PictureHeader> header = run.pictures->header(path);
         if (header && IsTooLargeToInsert(*header))
             throw Failure(TooLargeText(FileNameOf(path), *header));
         QRectF place(run.left, run.top, -1.0, -1.0);
@@ -368,8 +372,9 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
         }
         // The office cannot read HEIF, and need not hold more pixels than
         // it can show.
-        if (header && (header->heif || run.reduce)) {
-            file = run.copies->take(run.pictureIndex, path, run.fitMode ? place.size() : QSizeF());
+        if (header && run.pictures->needsCopy(*header)) {
+            file =
+              run.pictures->take(run.pictureIndex, path, run.fitMode ? place.size() : QSizeF());
             if (run.reduce)
                 prepareNextPhotos(run);
         }
@@ -434,14 +439,13 @@ void InsertionEngine::prepareNextPhotos(Run& run)
     for (int next = run.pictureIndex + 1;
          next <= std::min(list.Count(), run.pictureIndex + PhotosAhead);
          ++next) {
-        // Each picture's header is read here once, when it first comes near.
-        if (run.copies->preparing(next))
+        if (run.pictures->preparing(next))
             continue;
         const QString path = list.TextAt(next);
-        const std::optional<PictureHeader> header = ReadPictureHeader(path);
+        const std::optional<PictureHeader> header = run.pictures->header(path);
         if (!header || IsTooLargeToInsert(*header))
             continue;
-        run.copies->prepare(
+        run.pictures->prepare(
           next, path, fittedPlace(run, *header, (next - 1) % group).picture.size());
     }
 }
@@ -466,12 +470,10 @@ QList<QSizeF> InsertionEngine::groupSizes(Run& run)
         else if (x < group)
             group = int(std::ceil(x));
     }
-    QList<QSizeF> sizes;
-    for (int index = 1; index <= group; ++index) {
-        const std::optional<PictureHeader> header = ReadPictureHeader(list.TextAt(index));
-        sizes.append(header ? header->naturalSizePoints() : QSizeF());
-    }
-    return sizes;
+    QStringList paths;
+    for (int index = 1; index <= group; ++index)
+        paths.append(list.TextAt(index));
+    return run.pictures->naturalSizes(paths);
 }
 
 void InsertionEngine::restoreIdle(Run& run)

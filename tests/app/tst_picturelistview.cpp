@@ -6,8 +6,8 @@
 #include "app/picturelistview.h"
 #include "camerajpeg.h"
 #include "picturelist/picturelist.h"
-#include "picturelist/thumbnailmaker.h"
-#include "picturelist/thumbnailsource.h"
+#include "picture/thumbnailmaker.h"
+#include "picture/thumbnailsource.h"
 
 using namespace Qt::StringLiterals;
 

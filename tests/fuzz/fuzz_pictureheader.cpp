@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "fuzzcheck.h"
-#include "powerpoint/pictureheader.h"
+#include "picture/pictureheader.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ QString describe(const std::optional<PictureHeader>& header)
       .arg(header->pixels.width())
       .arg(header->pixels.height())
       .arg(header->bitsPerPixel)
-      .arg(header->orientation)
+      .arg(header->orientation.tag())
       .arg(header->dotsPerMeter.width())
       .arg(header->dotsPerMeter.height());
 }
@@ -80,14 +80,14 @@ void checkHeader(const PictureHeader& header, const QByteArray& bytes, const QSt
     const QString what = name + QStringLiteral(": ") + describe(header);
     FUZZ_CHECK(header.pixels.width() > 0 && header.pixels.height() > 0, what);
     FUZZ_CHECK(header.bitsPerPixel >= 32 && header.bitsPerPixel <= 128, what);
-    FUZZ_CHECK(header.orientation >= 1 && header.orientation <= 8, what);
+    FUZZ_CHECK(header.orientation.tag() >= 1 && header.orientation.tag() <= 8, what);
     FUZZ_CHECK(header.dotsPerMeter.width() >= 0 && header.dotsPerMeter.height() >= 0, what);
     FUZZ_CHECK(
       header.decodedBytes() ==
         (qint64(header.pixels.width()) * header.pixels.height() * header.bitsPerPixel + 7) / 8,
       what);
     FUZZ_CHECK(header.orientedPixels() ==
-                 (header.orientation >= 5 ? header.pixels.transposed() : header.pixels),
+                 (header.orientation.tag() >= 5 ? header.pixels.transposed() : header.pixels),
                what);
     const QSizeF points = header.naturalSizePoints();
     FUZZ_CHECK(std::isfinite(points.width()) && std::isfinite(points.height()) &&
@@ -109,13 +109,13 @@ void checkHeader(const PictureHeader& header, const QByteArray& bytes, const QSt
 void checkUpright(const PictureHeader& header, const QByteArray& bytes, const QString& name)
 {
     const qint64 pixels = qint64(header.pixels.width()) * header.pixels.height();
-    const bool tagged = header.orientation != 1;
+    const bool tagged = !header.orientation.isUpright();
     if (pixels > (tagged ? MaxTurnedPixels : MaxUntaggedTurnedPixels))
         return;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray upright = UprightPictureFile(buffer, name);
+    const QByteArray upright = UprightPictureFile(buffer, name, header.orientation);
     if (upright.isEmpty())
         return;
     const QImage turned = QImage::fromData(upright);

@@ -9,7 +9,7 @@
 #include "fakeserver.h"
 #include "platform/filesystem.h"
 #include "powerpoint/insertionengine.h"
-#include "powerpoint/pictureheader.h"
+#include "picture/pictureheader.h"
 #include "powerpoint/powerpoint1.h"
 #include "recordinghost.h"
 #include "testpictures.h"

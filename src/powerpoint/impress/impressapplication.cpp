@@ -20,6 +20,8 @@
 
 #include <utility>
 
+#include "picture/pictureheadercache.h"
+
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
@@ -153,8 +155,11 @@ std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString&
           QStringLiteral("Pictures can only be embedded; \"%1\" was not inserted.").arg(fileName));
     }
     const std::shared_ptr<ImpressDocument> presentation = activePresentation();
+    const std::optional<PictureHeader> header =
+      m_headers ? m_headers->header(fileName) : ReadPictureHeader(fileName);
     return std::make_unique<ImpressShape>(presentation,
                                           presentation->addPicture(fileName,
+                                                                   header,
                                                                    toHundredthMm(left),
                                                                    toHundredthMm(top),
                                                                    toHundredthMm(width),

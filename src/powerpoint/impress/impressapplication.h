@@ -59,6 +59,7 @@ public:
                                                   float height,
                                                   float fontSize) override;
     void ShowResult() override;
+    void UsePictureHeaders(PictureHeaderCache& headers) override { m_headers = &headers; }
 
 private:
     std::shared_ptr<ImpressDocument> activePresentation();
@@ -73,6 +74,8 @@ private:
     qint64 m_ownOffice;
     bool m_presentationAdded = false;
     bool m_presentationFinished = false;
+    // The run's picture headers, when it shares them.
+    PictureHeaderCache* m_headers = nullptr;
     std::shared_ptr<ImpressDocument> m_presentation;
     // Declared last: it learns whether the presentation was shown.
     std::unique_ptr<RevealGuard> m_guard;

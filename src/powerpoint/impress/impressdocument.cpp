@@ -43,7 +43,6 @@
 #include <sys/stat.h>
 
 #include "platform/filenamerules.h"
-#include "powerpoint/pictureheader.h"
 
 using css::uno::Any;
 using css::uno::Reference;
@@ -266,20 +265,23 @@ struct ImpressDocument::MeasuredPicture
     css::awt::Size own; // 1/100 mm, when asked for
 };
 
-Reference<css::drawing::XShape> ImpressDocument::addPicture(const QString& fileName,
-                                                            int left,
-                                                            int top,
-                                                            int width,
-                                                            int height)
+Reference<css::drawing::XShape> ImpressDocument::addPicture(
+  const QString& fileName,
+  const std::optional<PictureHeader>& header,
+  int left,
+  int top,
+  int width,
+  int height)
 {
-    const PictureSource picture = source(fileName);
+    const PictureSource picture = source(fileName, header);
     return run([&] {
         // The picture's own size is asked for only when a side is missing.
         return place(measure(picture, width < 0 || height < 0), fileName, left, top, width, height);
     });
 }
 
-ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName)
+ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName,
+                                                       const std::optional<PictureHeader>& header)
 {
     // The path's own bytes: a POSIX name need not be valid UTF-8.
     const QByteArray nativePath = EncodeFileName(QFileInfo(fileName).absoluteFilePath());
@@ -299,13 +301,12 @@ ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName)
     // The office's import ignores the camera's Orientation tag, and its API
     // offers no way to turn a graphic; so a tagged picture goes in turned
     // here, and takes the size the office gives the file, turned as well.
-    const std::optional<PictureHeader> header = ReadPictureHeader(fileName);
     // Read lazily, the office takes a file whose header looks right and
     // finds its body broken only when drawing it; a file whose header we
     // cannot read ourselves is read at once, so the office says what it is.
     source.lazy = header.has_value();
-    if (header && header->orientation != 1) {
-        source.upright = UprightPictureFile(fileName);
+    if (header && !header->orientation.isUpright()) {
+        source.upright = UprightPictureFile(fileName, header->orientation);
         source.swapsSides = !source.upright.isEmpty() && header->swapsSides();
     }
     return source;

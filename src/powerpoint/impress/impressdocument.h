@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+
+#include "picture/pictureheader.h"
 
 // Only declared: the office's own headers stay in the files that call it.
 namespace com::sun::star {
@@ -55,7 +58,9 @@ public:
     // An embedded picture on the page selected last through selectPage
     // (before any, the view's current page); sizes in 1/100 mm, negative for
     // the picture's own size.
+    // `header`: the file's header as the picture layer read it, if it could.
     css::uno::Reference<css::drawing::XShape> addPicture(const QString& fileName,
+                                                         const std::optional<PictureHeader>& header,
                                                          int left,
                                                          int top,
                                                          int width,
@@ -96,7 +101,8 @@ private:
 
     // The file checked, and turned upright when its camera tag says so. Asks
     // nothing of the office.
-    static PictureSource source(const QString& fileName);
+    static PictureSource source(const QString& fileName,
+                                const std::optional<PictureHeader>& header);
     // The office reads the picture, and measures it when `ownSize`.
     MeasuredPicture measure(const PictureSource& source, bool ownSize);
     // A new shape showing the picture on the page selected last; sizes as

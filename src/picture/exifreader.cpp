@@ -3,19 +3,18 @@
 #include <QIODevice>
 #include <tuple>
 
+#include "heifpicture.h"
+#include "jpegsegments.h"
+
 namespace {
 
-// Header segments worth looking through before the EXIF block is given up:
-// cameras put it first, editors after a JFIF or an ICC segment at most.
-constexpr int MaxSegments = 32;
-constexpr qint64 MaxHeaderBytes = 512 * 1024;
 // A TIFF keeps its first directory near the start; the rest is not read.
 constexpr qint64 TiffHeadBytes = 256 * 1024;
 
 enum Tag : quint16
 {
     Compression = 0x0103,
-    Orientation = 0x0112,
+    OrientationTag = 0x0112,
     ExifDirectory = 0x8769,
     ThumbnailOffset = 0x0201,
     ThumbnailLength = 0x0202,
@@ -178,11 +177,15 @@ std::optional<ExifData> ParseExifTiff(const QByteArray& bytes)
     ExifData data;
     qint64 thumbnailDirectory = 0;
     quint32 exifDirectory = 0;
+    bool oriented = false;
+    // The picture's own directory says how it is turned; the thumbnail's
+    // directory after it does not apply to the picture. Writers store the
+    // tag as SHORT or LONG, some with a count above 1: its first value
+    // counts, and so does its first occurrence.
     for (const Entry& entry : readDirectory(tiff, tiff.u32(4), &thumbnailDirectory)) {
-        if (entry.tag == Orientation) {
-            const quint32 value = integerValue(tiff, entry);
-            if (value >= 1 && value <= 8)
-                data.orientation = int(value);
+        if (entry.tag == OrientationTag && !oriented && (entry.type == 3 || entry.type == 4)) {
+            data.orientation = Orientation::fromTag(integerValue(tiff, entry));
+            oriented = true;
         } else if (entry.tag == ExifDirectory) {
             exifDirectory = integerValue(tiff, entry);
         }
@@ -216,50 +219,28 @@ std::optional<ExifData> ParseExifTiff(const QByteArray& bytes)
 
 std::optional<ExifData> ReadExif(QIODevice& device)
 {
-    const QByteArray start = device.peek(4);
+    const QByteArray start = device.peek(64);
     if (start.startsWith(QByteArrayLiteral("II*\0")) ||
         start.startsWith(QByteArrayLiteral("MM\0*")))
         return ParseExifTiff(device.read(TiffHeadBytes));
-    if (!start.startsWith("\xff\xd8"))
-        return std::nullopt;
-    device.skip(2);
-    qint64 consumed = 2;
-    for (int segment = 0; segment < MaxSegments && consumed < MaxHeaderBytes; ++segment) {
-        const QByteArray marker = device.read(2);
-        if (marker.size() < 2 || quint8(marker.at(0)) != 0xff)
-            return std::nullopt;
-        int code = quint8(marker.at(1));
-        consumed += 2;
-        // Fill bytes may stand before a marker.
-        while (code == 0xff && consumed < MaxHeaderBytes) {
-            const QByteArray next = device.read(1);
-            if (next.isEmpty())
-                return std::nullopt;
-            code = quint8(next.at(0));
-            ++consumed;
-        }
-        if (code == 0xda || code == 0xd9) // the pixel data or the end: no EXIF
-            return std::nullopt;
-        if ((code >= 0xd0 && code <= 0xd7) || code == 0x01)
-            continue; // markers without a length
-        const QByteArray lengthBytes = device.read(2);
-        if (lengthBytes.size() < 2)
-            return std::nullopt;
-        const qint64 length = (quint8(lengthBytes.at(0)) << 8 | quint8(lengthBytes.at(1))) - 2;
-        if (length < 0)
-            return std::nullopt;
-        consumed += 2 + length;
-        if (code != 0xe1) {
-            if (device.skip(length) != length)
-                return std::nullopt;
+    if (IsHeifPicture(start)) {
+        std::optional<ExifData> data = ParseExifTiff(HeifExif(device));
+        // The decoder turns a HEIF picture by the file's own boxes, which
+        // the tag only repeats: its pixels come upright.
+        if (data)
+            data->orientation = Orientation();
+        return data;
+    }
+    JpegSegments segments(device);
+    while (segments.next()) {
+        if (segments.marker() != JpegSegments::App1)
             continue;
-        }
-        const QByteArray payload = device.read(length);
-        // APP1 also carries XMP; the EXIF block names itself.
-        if (payload.startsWith(QByteArrayLiteral("Exif\0\0"))) {
-            if (std::optional<ExifData> data = ParseExifTiff(payload.mid(6)))
-                return data;
-        }
+        // APP1 also carries XMP, before or after the EXIF block, which names
+        // itself.
+        if (segments.payload(6) != QByteArrayLiteral("Exif\0\0"))
+            continue;
+        if (std::optional<ExifData> data = ParseExifTiff(segments.payload()))
+            return data;
     }
     return std::nullopt;
 }

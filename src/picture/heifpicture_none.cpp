@@ -8,12 +8,17 @@ bool IsHeifPicture(const QByteArray&)
     return false;
 }
 
-std::optional<QSize> HeifShownSize(const QByteArray&)
+std::optional<QSize> HeifShownSize(QIODevice&)
 {
     return std::nullopt;
 }
 
-QImage DecodeHeif(const QByteArray&)
+QImage DecodeHeif(QIODevice&, const QSize&)
 {
     return QImage();
+}
+
+QByteArray HeifExif(QIODevice&)
+{
+    return QByteArray();
 }

@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QTransform>
 #include <algorithm>
 
-#include "picturelist/exifreader.h"
+#include "exifreader.h"
+#include "heifpicture.h"
 #include "platform/readablefile.h"
 
 namespace {
@@ -21,8 +21,8 @@ QSize decodeSize(const QSize& stored, const QSize& box, bool swapsSides)
     return QSize(std::max(1, scaled.width()), std::max(1, scaled.height()));
 }
 
-// Decodes at the size that fits into box once the picture is turned; the
-// reader turns it when its auto-transform is on.
+// Decodes the stored pixels at the size that fits into box once they are
+// turned.
 QImage decodeScaled(QImageReader& reader, const QSize& box, bool swapsSides)
 {
     const QSize stored = reader.size();
@@ -34,50 +34,35 @@ QImage decodeScaled(QImageReader& reader, const QSize& box, bool swapsSides)
 
 } // namespace
 
-QImage UprightImage(const QImage& image, int orientation)
-{
-    // The order Qt's own readers use: mirror or flip first, then turn.
-    switch (orientation) {
-        case 2:
-            return image.mirrored(true, false);
-        case 3:
-            return image.mirrored(true, true);
-        case 4:
-            return image.mirrored(false, true);
-        case 5:
-            return image.mirrored(false, true).transformed(QTransform().rotate(90));
-        case 6:
-            return image.transformed(QTransform().rotate(90));
-        case 7:
-            return image.mirrored(true, false).transformed(QTransform().rotate(90));
-        case 8:
-            return image.transformed(QTransform().rotate(270));
-        default:
-            return image;
-    }
-}
-
 QImage MakeThumbnail(const QString& path, const QSize& box)
 {
     const std::unique_ptr<QIODevice> file = OpenForReading(path);
     if (!file)
         return QImage();
-    if (const std::optional<ExifData> exif = ReadExif(*file); exif && !exif->thumbnail.isEmpty()) {
+    if (IsHeifPicture(file->peek(64))) {
+        const QImage shown = DecodeHeif(*file, box);
+        if (shown.isNull())
+            return shown;
+        return shown.width() > box.width() || shown.height() > box.height()
+                 ? shown.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                 : shown;
+    }
+    const std::optional<ExifData> exif = ReadExif(*file);
+    const Orientation orientation = exif ? exif->orientation : Orientation();
+    if (exif && !exif->thumbnail.isEmpty()) {
         QBuffer embedded;
         embedded.setData(exif->thumbnail);
         embedded.open(QIODevice::ReadOnly);
         QImageReader reader(&embedded, "jpeg");
         // The embedded thumbnail carries no tag of its own: the picture's applies.
         reader.setAutoTransform(false);
-        const QImage image = decodeScaled(reader, box, exif->orientation >= 5);
+        const QImage image = decodeScaled(reader, box, orientation.swapsSides());
         if (!image.isNull())
-            return UprightImage(image, exif->orientation);
+            return orientation.upright(image);
     }
     if (!file->seek(0))
         return QImage();
-    // The reader knows the tag of every format that has one (TIFF too).
     QImageReader reader(file.get());
-    reader.setAutoTransform(true);
-    return decodeScaled(
-      reader, box, reader.transformation().testFlag(QImageIOHandler::TransformationRotate90));
+    reader.setAutoTransform(false);
+    return orientation.upright(decodeScaled(reader, box, orientation.swapsSides()));
 }

@@ -8,33 +8,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "exifreader.h"
 #include "heifpicture.h"
+#include "jpegsegments.h"
 #include "platform/readablefile.h"
 
 namespace {
-
-// Qt reports the Orientation tag as the transformation that undoes it.
-int orientationTag(QImageIOHandler::Transformations transformation)
-{
-    switch (int(transformation)) {
-        case QImageIOHandler::TransformationMirror:
-            return 2;
-        case QImageIOHandler::TransformationRotate180:
-            return 3;
-        case QImageIOHandler::TransformationFlip:
-            return 4;
-        case QImageIOHandler::TransformationFlipAndRotate90:
-            return 5;
-        case QImageIOHandler::TransformationRotate90:
-            return 6;
-        case QImageIOHandler::TransformationMirrorAndRotate90:
-            return 7;
-        case QImageIOHandler::TransformationRotate270:
-            return 8;
-        default:
-            return 1;
-    }
-}
 
 quint32 bigEndian(const QByteArray& bytes, qsizetype at, int size)
 {
@@ -71,20 +50,20 @@ QSize pngResolution(const QByteArray& head)
 // that only gives the aspect ratio is no resolution.
 QSize jpegResolution(const QByteArray& head)
 {
-    qsizetype at = 2;
-    while (at + 4 <= head.size() && quint8(head.at(at)) == 0xff) {
-        const int marker = quint8(head.at(at + 1));
-        const qsizetype length = qsizetype(bigEndian(head, at + 2, 2));
-        if (marker == 0xda) // the pixel data starts
-            break;
-        if (marker == 0xe0 && at + 18 <= head.size() &&
-            head.mid(at + 4, 5) == QByteArray("JFIF\0", 5)) {
-            const int units = quint8(head.at(at + 11));
-            const double perMeter = units == 1 ? 100 / 2.54 : units == 2 ? 100 : 0;
-            return QSize(qRound(bigEndian(head, at + 12, 2) * perMeter),
-                         qRound(bigEndian(head, at + 14, 2) * perMeter));
-        }
-        at += 2 + length;
+    QBuffer buffer;
+    buffer.setData(head);
+    buffer.open(QIODevice::ReadOnly);
+    JpegSegments segments(buffer);
+    while (segments.next()) {
+        if (segments.marker() != JpegSegments::App0)
+            continue;
+        const QByteArray jfif = segments.payload(14);
+        if (jfif.size() < 12 || !jfif.startsWith(QByteArray("JFIF\0", 5)))
+            continue;
+        const int units = quint8(jfif.at(7));
+        const double perMeter = units == 1 ? 100 / 2.54 : units == 2 ? 100 : 0;
+        return QSize(qRound(bigEndian(jfif, 8, 2) * perMeter),
+                     qRound(bigEndian(jfif, 10, 2) * perMeter));
     }
     return QSize(0, 0);
 }
@@ -93,7 +72,7 @@ QSize statedResolution(const QByteArray& head)
 {
     if (head.startsWith("\x89PNG\r\n\x1a\n"))
         return pngResolution(head);
-    if (head.startsWith("\xff\xd8"))
+    if (JpegSegments::isJpeg(head))
         return jpegResolution(head);
     return QSize(0, 0);
 }
@@ -206,7 +185,7 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString&
 {
     const QByteArray head = device.peek(64 * 1024);
     if (IsHeifPicture(head)) {
-        const std::optional<QSize> shown = HeifShownSize(device.readAll());
+        const std::optional<QSize> shown = HeifShownSize(device);
         if (!shown)
             return std::nullopt;
         PictureHeader header;
@@ -217,6 +196,17 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString&
     const QByteArray format = chosenFormat(head, fileName);
     if (format == "tga")
         return tgaHeader(head);
+    // The one reader of the Orientation tag decides how the picture turns,
+    // here as for its thumbnail; Qt's readers miss tags that cameras and
+    // editors write in ways they do not expect.
+    Orientation orientation;
+    if (format == "jpeg" || format == "jpg" || format == "tiff" || format == "tif") {
+        const qint64 start = device.pos();
+        if (const std::optional<ExifData> exif = ReadExif(device))
+            orientation = exif->orientation;
+        if (!device.seek(start))
+            return std::nullopt;
+    }
     QImageReader reader(&device);
     chooseFormat(reader, format);
     // Some readers size a file they cannot read as 0 pixels wide or high.
@@ -229,7 +219,7 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString&
     // The application holds every picture in at least 32 bits a pixel.
     if (imageFormat != QImage::Format_Invalid)
         header.bitsPerPixel = std::max(32, int(QImage::toPixelFormat(imageFormat).bitsPerPixel()));
-    header.orientation = orientationTag(reader.transformation());
+    header.orientation = orientation;
     header.dotsPerMeter = statedResolution(head);
     return header;
 }
@@ -257,15 +247,15 @@ QString TooLargeText(const QString& fileName, const PictureHeader& header)
       .arg(shown.height());
 }
 
-QByteArray UprightPictureFile(const QString& path)
+QByteArray UprightPictureFile(const QString& path, Orientation orientation)
 {
     const std::unique_ptr<QIODevice> file = OpenForReading(path);
     if (!file)
         return QByteArray();
-    return UprightPictureFile(*file, path);
+    return UprightPictureFile(*file, path, orientation);
 }
 
-QByteArray UprightPictureFile(QIODevice& device, const QString& fileName)
+QByteArray UprightPictureFile(QIODevice& device, const QString& fileName, Orientation orientation)
 {
     const QByteArray format = chosenFormat(device.peek(64 * 1024), fileName);
     // The TGA reader of Qt refuses what the header reader sizes; the
@@ -274,9 +264,9 @@ QByteArray UprightPictureFile(QIODevice& device, const QString& fileName)
         return QByteArray();
     QImageReader reader(&device);
     chooseFormat(reader, format);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false);
     const bool jpeg = reader.format() == "jpeg" || reader.format() == "jpg";
-    const QImage image = reader.read();
+    const QImage image = orientation.upright(reader.read());
     if (image.isNull())
         return QByteArray();
     QByteArray encoded;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include "orientation.h"
+
 class QIODevice;
 
 // What a picture file's header says, read without decoding the picture.
@@ -13,9 +15,9 @@ struct PictureHeader
 {
     QSize pixels;          // as stored in the file
     int bitsPerPixel = 32; // of the decoded picture
-    // The camera's Orientation tag: 1 upright, 2 to 8 how viewers turn and
-    // mirror the stored pixels to show them; 1 for files without it.
-    int orientation = 1;
+    // How the stored pixels are turned to show upright (the camera's
+    // Orientation tag, as ReadExif reads it); upright for files without it.
+    Orientation orientation;
     // The resolution the file states (PNG and JPEG), 0 x 0 when none.
     QSize dotsPerMeter{ 0, 0 };
     // A HEIF picture, which the office cannot read: its pixels are as
@@ -23,9 +25,9 @@ struct PictureHeader
     bool heif = false;
 
     // Turns a quarter: the picture shows with its sides swapped.
-    bool swapsSides() const { return orientation >= 5; }
+    bool swapsSides() const { return orientation.swapsSides(); }
     // The pixel size as viewers show the picture.
-    QSize orientedPixels() const { return swapsSides() ? pixels.transposed() : pixels; }
+    QSize orientedPixels() const { return orientation.shown(pixels); }
     // Memory the decoded picture takes.
     qint64 decodedBytes() const;
     // The picture's own size as viewers show it, in points: its pixels at the
@@ -52,9 +54,9 @@ bool IsTooLargeToInsert(const PictureHeader& header);
 // "<name> is too large to insert (W × H pixels)."
 QString TooLargeText(const QString& fileName, const PictureHeader& header);
 
-// The picture turned as its Orientation tag says, as a file of its own: JPEG
-// (quality 95) for a JPEG, PNG for any other format. Empty when the file
+// The picture turned as its header's orientation says, as a file of its own:
+// JPEG (quality 95) for a JPEG, PNG for any other format. Empty when the file
 // cannot be decoded or is no regular file. The reader is chosen as for the
 // header.
-QByteArray UprightPictureFile(const QString& path);
-QByteArray UprightPictureFile(QIODevice& device, const QString& fileName);
+QByteArray UprightPictureFile(const QString& path, Orientation orientation);
+QByteArray UprightPictureFile(QIODevice& device, const QString& fileName, Orientation orientation);

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-#include "powerpoint/pictureheader.h"
+#include "picture/pictureheader.h"
 #include "testpictures.h"
 
 // What the insertion reads of a picture before the application sees it: the
@@ -76,7 +76,7 @@ void TestPictureHeader::sizeLimits()
     QVERIFY(header);
     QCOMPARE(header->pixels, pixels);
     QCOMPARE(header->bitsPerPixel, bitsPerPixel);
-    QCOMPARE(header->orientation, 1);
+    QVERIFY(header->orientation.isUpright());
     QCOMPARE(IsTooLargeToInsert(*header), tooLarge);
     if (tooLarge)
         QCOMPARE(TooLargeText(QStringLiteral("big.png"), *header), text);
@@ -111,7 +111,7 @@ void TestPictureHeader::orientation()
 
     const std::optional<PictureHeader> header = ReadPictureHeader(file.fileName());
     QVERIFY(header);
-    QCOMPARE(header->orientation, tag);
+    QCOMPARE(header->orientation.tag(), tag);
     QCOMPARE(header->pixels, QSize(40, 16));
     QCOMPARE(header->orientedPixels(), oriented);
 }
@@ -231,7 +231,7 @@ void TestPictureHeader::noRegularFile()
         QVERIFY(QDir().mkdir(path));
 
     QVERIFY(!ReadPictureHeader(path));
-    QVERIFY(UprightPictureFile(path).isEmpty());
+    QVERIFY(UprightPictureFile(path, Orientation::fromTag(6)).isEmpty());
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir().rmdir(path));
     else

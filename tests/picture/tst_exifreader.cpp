@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "camerajpeg.h"
-#include "picturelist/exifreader.h"
+#include "picture/exifreader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTEST(exif.has_value(), "found");
         if (!exif)
             return;
-        QTEST(exif->orientation, "orientation");
+        QTEST(exif->orientation.tag(), "orientation");
         QCOMPARE(exif->dateTaken.isValid(), exif->timeTaken.isValid());
         QTEST(exif->dateTaken.isValid()
                 ? QDateTime(exif->dateTaken, exif->timeTaken).toString(Qt::ISODateWithMs)

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFileDevice>
 
-#include "picturelist/exifreader.h"
+#include "exifreader.h"
 #include "platform/readablefile.h"
 
 std::optional<qint64> ReadDateTaken(const QString& path, const QTimeZone& zone)

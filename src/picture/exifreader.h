@@ -5,14 +5,17 @@
 #include <QTime>
 #include <optional>
 
+#include "orientation.h"
+
 class QIODevice;
 
 // What a camera wrote into a picture's EXIF block.
 struct ExifData
 {
-    // The Orientation tag: 1 upright, 2 to 8 how viewers turn and mirror the
-    // stored pixels; 1 when the tag is missing or out of range.
-    int orientation = 1;
+    // How the stored pixels are turned to show upright: the Orientation tag
+    // of the picture's own directory; upright when it is missing or out of
+    // range, and for HEIF, whose decoder turns the pixels itself.
+    Orientation orientation;
     // DateTimeOriginal (with SubSecTimeOriginal): the camera's clock, a local
     // time without a zone; both invalid when missing or blank.
     QDate dateTaken;
@@ -21,10 +24,10 @@ struct ExifData
     QByteArray thumbnail;
 };
 
-// Reads the EXIF block of a JPEG (its APP1 segment) or a TIFF file from the
-// device's current position, without decoding the picture: only the header
-// segments are read, at most a few hundred kilobytes. No value when the file
-// has no readable EXIF block.
+// Reads the EXIF block of a JPEG (its APP1 segment, wherever it stands among
+// the header segments), a TIFF or a HEIF file from the device's current
+// position, without decoding the picture: only the header is read. No value
+// when the file has no readable EXIF block.
 std::optional<ExifData> ReadExif(QIODevice& device);
 
 // The EXIF block's TIFF structure alone (what follows "Exif\0\0" in APP1).

@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "camerajpeg.h"
-#include "picturelist/thumbnailmaker.h"
-#include "picturelist/thumbnailsource.h"
+#include "picture/thumbnailmaker.h"
+#include "picture/thumbnailsource.h"
 
 using namespace Qt::StringLiterals;
 

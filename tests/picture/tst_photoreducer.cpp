@@ -5,8 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "powerpoint/photoreducer.h"
-#include "powerpoint/pictureheader.h"
+#include "picture/photoreducer.h"
+#include "picture/pictureheader.h"
+#include "picture/runpictures.h"
 #include "testpictures.h"
 
 #if VARNELLO_TEST_HEIF
@@ -124,7 +125,7 @@ void TestPhotoReducer::reduces()
     QVERIFY(header);
     QVERIFY(ExceedsPixelsFor(*header, placed));
 
-    PhotoReducer reducer(true);
+    RunPictures reducer(true);
     reducer.prepare(1, path, placed);
     const QString reduced = reducer.take(1, path, placed);
     QVERIFY(reduced != path);
@@ -151,7 +152,7 @@ void TestPhotoReducer::keepsWhatNeedsNoReduction()
     // 1100 pixels across at 360 points is exactly 220 per inch.
     const QString path = m_dir.filePath(u"exact.png"_qs);
     WritePicture(path, QSize(1100, 825), 0);
-    PhotoReducer reducer(true);
+    RunPictures reducer(true);
     QCOMPARE(reducer.take(7, path, QSizeF(360, 270)), path);
     QCOMPARE(reducer.take(8, path, QSizeF(361, 271)), path);
     QVERIFY(reducer.take(9, path, QSizeF(100, 75)) != path);
@@ -162,7 +163,7 @@ void TestPhotoReducer::unreadablePictureGoesAsItIs()
     const QString broken = m_dir.filePath(u"broken.png"_qs);
     WriteBrokenPicture(broken);
     const QString missing = m_dir.filePath(u"missing.jpg"_qs);
-    PhotoReducer reducer(true);
+    RunPictures reducer(true);
     QCOMPARE(reducer.take(1, broken, QSizeF(10, 10)), broken);
     QCOMPARE(reducer.take(2, missing, QSizeF(10, 10)), missing);
 }
@@ -186,7 +187,7 @@ void TestPhotoReducer::heifGoesAsUprightJpeg()
     QVERIFY(header->heif);
     QCOMPARE(header->orientedPixels(), QSize(48, 64));
 
-    PhotoReducer copies(false);
+    RunPictures copies(false);
     const QString copy = copies.take(1, path, QSizeF());
     QCOMPARE(QFileInfo(copy).fileName(), u"phone.heic.jpg"_qs);
     QImageReader reader(copy);
