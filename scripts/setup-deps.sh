@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev
-    qt6-image-formats-plugins libheif-dev
+    qt6-image-formats-plugins libheif-dev libturbojpeg0-dev
     libreoffice-impress libreoffice-dev python3-uno
     fonts-liberation
     xvfb xauth x11-utils imagemagick dbus-daemon

@@ -244,3 +244,25 @@ std::optional<ExifData> ReadExif(QIODevice& device)
     }
     return std::nullopt;
 }
+
+bool MarkExifUpright(QByteArray& bytes)
+{
+    Tiff tiff(bytes);
+    if (!tiff.readHeader())
+        return false;
+    const bool little = bytes.startsWith("II");
+    bool marked = false;
+    // Every copy of the tag in the picture's directory, whichever a viewer
+    // takes.
+    for (const Entry& entry : readDirectory(tiff, tiff.u32(4))) {
+        if (entry.tag != OrientationTag || entry.count < 1 || (entry.type != 3 && entry.type != 4))
+            continue;
+        const int size = entry.type == 3 ? 2 : 4;
+        if (!tiff.has(entry.valueAt, size))
+            continue;
+        for (int i = 0; i < size; ++i)
+            bytes[entry.valueAt + i] = char((little ? i == 0 : i == size - 1) ? 1 : 0);
+        marked = true;
+    }
+    return marked;
+}

@@ -32,3 +32,7 @@ std::optional<ExifData> ReadExif(QIODevice& device);
 
 // The EXIF block's TIFF structure alone (what follows "Exif\0\0" in APP1).
 std::optional<ExifData> ParseExifTiff(const QByteArray& tiff);
+
+// Sets the picture's Orientation tag in an EXIF TIFF structure to upright,
+// every copy of it in the picture's own directory; false when there is none.
+bool MarkExifUpright(QByteArray& tiff);

@@ -1,11 +1,14 @@
 #include "runpictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
 #include "core/pathhelpers.h"
+#include "jpegturn.h"
 #include "photoreducer.h"
 #include "platform/filenamerules.h"
+#include "platform/readablefile.h"
 
 RunPictures::~RunPictures()
 {
@@ -28,6 +31,9 @@ void RunPictures::prepare(int key, const QString& path, QSizeF placed)
 {
     if (m_pending.count(key) != 0 || !m_folder.isValid())
         return;
+    const std::optional<PictureHeader> read = header(path);
+    if (!read || !needsCopy(*read))
+        return;
     m_pending.emplace(key, std::async(std::launch::async, [this, key, path, placed] {
                           return copy(key, path, placed);
                       }));
@@ -44,17 +50,40 @@ QString RunPictures::take(int key, const QString& path, QSizeF placed)
     return file;
 }
 
+QByteArray RunPictures::uprightFile(const QString& path, Orientation orientation, bool* isPng)
+{
+    const std::unique_ptr<QIODevice> file = OpenForReading(path);
+    if (!file)
+        return QByteArray();
+    // The engine refuses what is too large to insert before it asks for a
+    // copy; what reaches here fits in memory.
+    const QByteArray bytes = file->readAll();
+    QByteArray upright = LosslessUprightJpeg(bytes, orientation);
+    if (upright.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        upright = UprightPictureFile(buffer, path, orientation);
+    }
+    *isPng = upright.startsWith("\x89PNG");
+    return upright;
+}
+
 QString RunPictures::copy(int key, const QString& path, QSizeF placed)
 {
     const std::optional<PictureHeader> read = header(path);
     if (!read)
         return path;
     const bool reduce = m_reduce && !placed.isEmpty() && ExceedsPixelsFor(*read, placed);
-    if (!reduce && !read->heif)
+    const bool turn = m_turnTagged && !read->orientation.isUpright();
+    if (!reduce && !read->heif && !turn)
         return path;
     bool png = false;
-    const QByteArray reduced = ReducedPictureFile(
-      path, reduce ? PixelsAt220Ppi(placed) : read->orientedPixels(), read->orientation, &png);
+    const QByteArray reduced =
+      reduce || read->heif
+        ? ReducedPictureFile(
+            path, reduce ? PixelsAt220Ppi(placed) : read->orientedPixels(), read->orientation, &png)
+        : uprightFile(path, read->orientation, &png);
     if (reduced.isEmpty())
         return path;
     // The copy keeps the picture's file name, which the office shows as the

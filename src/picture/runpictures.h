@@ -15,13 +15,19 @@
 // picture's header, read once for the whole run, and the copies the office
 // takes instead of a file it should not take as it is, made on worker
 // threads ahead of the office and kept in a private temporary folder until
-// the run ends: HEIF pictures as JPEG, and with `reduce` photos reduced to
-// 220 ppi. A picture that needs neither, or cannot be decoded here, goes to
-// the office as it is, which then reports what it finds.
+// the run ends: HEIF pictures as JPEG; with `reduce` photos reduced to 220
+// ppi; with `turnTagged` (for an office that ignores the camera's
+// Orientation tag) tagged pictures turned upright, a JPEG without decoding
+// it where its size allows. A picture that needs none of these, or cannot be
+// decoded here, goes to the office as it is, which then reports what it
+// finds.
 class RunPictures
 {
 public:
-    explicit RunPictures(bool reduce) : m_reduce(reduce) {}
+    explicit RunPictures(bool reduce, bool turnTagged = false)
+      : m_reduce(reduce), m_turnTagged(turnTagged)
+    {
+    }
     ~RunPictures();
 
     RunPictures(const RunPictures&) = delete;
@@ -36,9 +42,13 @@ public:
     QList<QSizeF> naturalSizes(const QStringList& paths);
 
     // Whether picture `header` goes to the office as a copy.
-    bool needsCopy(const PictureHeader& header) const { return header.heif || m_reduce; }
+    bool needsCopy(const PictureHeader& header) const
+    {
+        return header.heif || m_reduce || (m_turnTagged && !header.orientation.isUpright());
+    }
     // Starts making the copy of picture `key` (the list position) for its
-    // place (empty: its own size), unless that is under way already.
+    // place (empty: its own size) on a worker thread, unless it needs none
+    // or it is under way already.
     void prepare(int key, const QString& path, QSizeF placed);
     // Whether picture `key`'s copy is under way already.
     bool preparing(int key) const { return m_pending.count(key) != 0; }
@@ -47,8 +57,11 @@ public:
 
 private:
     QString copy(int key, const QString& path, QSizeF placed);
+    // The picture turned upright as a file; empty when it cannot be decoded.
+    static QByteArray uprightFile(const QString& path, Orientation orientation, bool* isPng);
 
     const bool m_reduce;
+    const bool m_turnTagged;
     PictureHeaderCache m_headers;
     QTemporaryDir m_folder;
     // Declared last: the workers end before the folder and the headers go.

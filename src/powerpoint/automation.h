@@ -111,6 +111,10 @@ public:
     // ending then) must not wait that long. Never throws; nothing for an
     // application that showed every step.
     virtual void ShowResult() {}
+    // No PowerPoint call: whether AddPicture shows a picture upright as its
+    // camera's Orientation tag says, as PowerPoint does. An application that
+    // does not is handed pictures turned upright beforehand.
+    virtual bool TurnsTaggedPictures() { return true; }
     // No PowerPoint call: the headers of the run's pictures, read once. An
     // application that needs a picture's header asks them instead of
     // reading the file again; they outlive the application. Nothing by

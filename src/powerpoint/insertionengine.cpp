@@ -215,7 +215,8 @@ void InsertionEngine::insertAll(Run& run)
         run.reduce = m_host.reducePhotos();
     }
     run.captions = m_host.captionPictures();
-    run.pictures = std::make_unique<RunPictures>(run.reduce);
+    run.pictures = std::make_unique<RunPictures>(
+      run.reduce, run.application && !run.application->TurnsTaggedPictures());
     if (run.application)
         run.application->UsePictureHeaders(run.pictures->headers());
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
@@ -370,14 +371,12 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
             if (run.captions)
                 caption = fitted.caption;
         }
-        // The office cannot read HEIF, and need not hold more pixels than
-        // it can show.
-        if (header && run.pictures->needsCopy(*header)) {
+        // The office cannot read HEIF, need not hold more pixels than it
+        // can show, and may not turn a tagged photo itself.
+        if (header && run.pictures->needsCopy(*header))
             file =
               run.pictures->take(run.pictureIndex, path, run.fitMode ? place.size() : QSizeF());
-            if (run.reduce)
-                prepareNextPhotos(run);
-        }
+        prepareNextPhotos(run);
         const std::unique_ptr<Automation::Shape> shape =
           run.app().AddPicture(file,
                                Automation::msoFalse,
@@ -432,8 +431,8 @@ CaptionedPlace InsertionEngine::fittedPlace(Run& run, const PictureHeader& heade
 
 void InsertionEngine::prepareNextPhotos(Run& run)
 {
-    // While the office takes this picture, the next ones are made smaller on
-    // our own threads.
+    // While the office takes this picture, the copies of the next ones are
+    // made on our own threads.
     const PictureList& list = m_host.pictureList();
     const int group = run.grid ? int(run.grid->cells.size()) : 1;
     for (int next = run.pictureIndex + 1;
@@ -446,7 +445,9 @@ void InsertionEngine::prepareNextPhotos(Run& run)
         if (!header || IsTooLargeToInsert(*header))
             continue;
         run.pictures->prepare(
-          next, path, fittedPlace(run, *header, (next - 1) % group).picture.size());
+          next,
+          path,
+          run.fitMode ? fittedPlace(run, *header, (next - 1) % group).picture.size() : QSizeF());
     }
 }
 

@@ -59,6 +59,9 @@ public:
                                                   float height,
                                                   float fontSize) override;
     void ShowResult() override;
+    // The office's import ignores the tag (the document turns what it is
+    // handed unturned, but more slowly than a run's workers).
+    bool TurnsTaggedPictures() override { return false; }
     void UsePictureHeaders(PictureHeaderCache& headers) override { m_headers = &headers; }
 
 private:
