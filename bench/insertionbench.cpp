@@ -140,8 +140,10 @@ public:
         } catch (const Automation::Error& e) {
             std::fprintf(stderr, "The office did not start: %s\n", qPrintable(e.description()));
         }
-        m_launcher = server.startedProcessId();
-        m_office = server.officeProcessId();
+        const OfficeCleanup::Started started =
+          OfficeCleanup::startedWith(server.options().profileUrl);
+        m_launcher = started.launcher;
+        m_office = started.office;
         m_sockets = OfficeCleanup::listeningSockets(m_office);
     }
     ~BenchOffice()
@@ -790,22 +792,22 @@ int main(int argc, char** argv)
         ImpressServer check(options);
         QElapsedTimer timer;
         timer.start();
-        qint64 checkOffice = 0;
+        OfficeCleanup::Started checkOffice;
         QStringList checkSockets;
         try {
             const std::unique_ptr<Automation::Application> instance = check.Create();
-            checkOffice = check.officeProcessId();
-            checkSockets = OfficeCleanup::listeningSockets(checkOffice);
+            checkOffice = OfficeCleanup::startedWith(options.profileUrl);
+            checkSockets = OfficeCleanup::listeningSockets(checkOffice.office);
             std::printf("start-up check, warm profile: Create %lld ms", timer.elapsed());
         } catch (const Automation::Error& e) {
             std::printf("start-up check failed: %s", qPrintable(e.description()));
         }
         std::printf(", with release %lld ms", timer.elapsed());
         const QDeadlineTimer deadline(20000);
-        while (OfficeProcess::isAlive(checkOffice) && !deadline.hasExpired())
+        while (OfficeProcess::isAlive(checkOffice.office) && !deadline.hasExpired())
             QThread::msleep(10);
         std::printf(", office gone after %lld ms\n", timer.elapsed());
-        OfficeCleanup::killOffice(check.startedProcessId(), checkOffice, checkSockets);
+        OfficeCleanup::killOffice(checkOffice.launcher, checkOffice.office, checkSockets);
     }
     return status;
 }
