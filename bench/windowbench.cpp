@@ -297,9 +297,9 @@ int main(int argc, char** argv)
 
             // The office ended, and started again by a photographed run of
             // five pictures: the bar while it starts.
-            const qint64 first = server.officeProcessId();
+            const OfficeCleanup::Started first = OfficeCleanup::startedWith(options.profileUrl);
             OfficeCleanup::killOffice(
-              server.startedProcessId(), first, OfficeCleanup::listeningSockets(first));
+              first.launcher, first.office, OfficeCleanup::listeningSockets(first.office));
             Form1Controls::pictureList(window).Clear();
             for (const QString& path : pictures.mid(0, 5))
                 Form1Controls::pictureList(window).AppendPath(path);
@@ -342,9 +342,9 @@ int main(int argc, char** argv)
         if (shotCount == 0 || startShotCount == 0)
             status = 1;
 
-        const qint64 office = server.officeProcessId();
+        const OfficeCleanup::Started office = OfficeCleanup::startedWith(options.profileUrl);
         OfficeCleanup::killOffice(
-          server.startedProcessId(), office, OfficeCleanup::listeningSockets(office));
+          office.launcher, office.office, OfficeCleanup::listeningSockets(office.office));
     }
     xvfb.kill();
     xvfb.waitForFinished();

@@ -20,14 +20,15 @@ public:
     // Moves without a value (a busy bar) while something of unknown length
     // goes on.
     void setBusy(bool busy);
-    // One step of the busy bar, as its timer takes it: the part of the bar
-    // that changes, which alone is drawn again.
-    QRegion advanceSweep();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One step of the busy bar, as its timer takes it: the part of the bar
+    // that changes, which alone is drawn again.
+    QRegion advanceSweep();
+
     QString m_text;
     QString m_detail;
     // Sweeps the bar while busy, drawn only: the style's own busy bar, and

@@ -72,9 +72,6 @@ public:
         static constexpr qsizetype MaxKeptBytes = 16 * 1024 * 1024;
 
     private:
-        // Reads which listings are kept: the cache leaves no other trace.
-        friend class TestPosixFileSystem;
-
         struct KeptListing
         {
             ChangeStamp stamp;

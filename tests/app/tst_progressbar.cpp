@@ -2,11 +2,34 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 
 #include <memory>
+#include <utility>
+
+namespace {
+
+// The parts the bar is asked to draw again while on screen, besides the
+// test's own grabs.
+class PaintRecorder : public QObject
+{
+public:
+    bool grabbing = false;
+    QRegion asked;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !grabbing)
+            asked += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
 
 class TestProgressBar : public QObject
 {
@@ -48,14 +71,28 @@ void TestProgressBar::sweepRedrawsOnlyWhatChanges()
     bar.resize(width, 24);
     bar.setText(text);
     bar.setBusy(true);
-    QImage before = bar.grab().toImage();
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    PaintRecorder recorder;
+    const auto grab = [&] {
+        recorder.grabbing = true;
+        const QImage image = bar.grab().toImage();
+        recorder.grabbing = false;
+        return image;
+    };
+    QCoreApplication::processEvents();
+    bar.installEventFilter(&recorder);
+    QImage before = grab();
     int changedSteps = 0;
-    // Up to the end, back to the start and on: both turns.
+    // Up to the end, back to the start and on: both turns. The timer's
+    // steps are drawn as they come; steps the loop ran late for are drawn
+    // together, their strips joined.
     for (int step = 0; step < 80; ++step) {
-        const QRegion strip = bar.advanceSweep();
+        QTRY_VERIFY(!recorder.asked.isEmpty());
+        const QRegion strip = std::exchange(recorder.asked, QRegion());
         for (const QRect& part : strip)
             QVERIFY(part.width() < width / 2);
-        const QImage after = bar.grab().toImage();
+        const QImage after = grab();
         bool changed = false;
         for (int y = 0; y < after.height(); ++y) {
             for (int x = 0; x < after.width(); ++x) {

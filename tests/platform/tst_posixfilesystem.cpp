@@ -113,11 +113,22 @@ private Q_SLOTS:
     void limits();
 
 private:
-    // Whether the walk keeps a listing of folder (no trailing separator) for
-    // its next search.
-    static bool keeps(const PosixFileSystem::ListingWalk& walk, const QString& folder)
+    // A link in the folder that leads on through a link elsewhere, to a file
+    // until retargetProbe() makes it lead to a folder. The folder's own times
+    // stay as they were, so a search that still lists the link as a file
+    // took a listing kept from before.
+    void makeProbe(const QByteArray& folder)
     {
-        return walk.m_kept.contains(folder);
+        makeFolder("elsewhere");
+        makeFolder("elsewhere/folder");
+        makeFile("elsewhere/file");
+        QVERIFY(m_tree->link("file", "elsewhere/relay"));
+        QVERIFY(m_tree->link("../elsewhere/relay", folder + "/probe.lnk"));
+    }
+    void retargetProbe()
+    {
+        QCOMPARE(::unlink(at("elsewhere/relay").constData()), 0);
+        QVERIFY(m_tree->link("folder", "elsewhere/relay"));
     }
     QByteArray at(const QByteArray& relative) const { return m_tree->at(relative); }
     QString path(const QByteArray& relative) const { return DecodeFileName(at(relative)); }
@@ -269,31 +280,34 @@ void TestPosixFileSystem::searchAfterListingSeesChanges_data()
 {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("fromListing");
 
-    QTest::newRow("unchanged folder gives its files")
-      << Change::None << QStringList{ u"a.jpg"_qs, u"b.jpg"_qs };
+    QTest::newRow("unchanged folder gives its files from the listing")
+      << Change::None << QStringList{ u"a.jpg"_qs, u"b.jpg"_qs } << true;
     QTest::newRow("file added since the listing is found")
-      << Change::FileAdded << QStringList{ u"a.jpg"_qs, u"b.jpg"_qs, u"c.jpg"_qs };
+      << Change::FileAdded << QStringList{ u"a.jpg"_qs, u"b.jpg"_qs, u"c.jpg"_qs } << false;
     QTest::newRow("file removed since the listing is gone")
-      << Change::FileRemoved << QStringList{ u"a.jpg"_qs };
+      << Change::FileRemoved << QStringList{ u"a.jpg"_qs } << false;
     QTest::newRow("file renamed since the listing has its new name")
-      << Change::FileRenamed << QStringList{ u"a.jpg"_qs, u"d.jpg"_qs };
+      << Change::FileRenamed << QStringList{ u"a.jpg"_qs, u"d.jpg"_qs } << false;
     QTest::newRow("file replaced by a folder is no file")
-      << Change::FileBecameFolder << QStringList{ u"a.jpg"_qs };
+      << Change::FileBecameFolder << QStringList{ u"a.jpg"_qs } << false;
 }
 
 void TestPosixFileSystem::searchAfterListingSeesChanges()
 {
     QFETCH(Change, change);
     QFETCH(QStringList, names);
+    QFETCH(bool, fromListing);
     makeFolder("walked");
     makeFolder("walked/sub");
     makeFile("walked/a.jpg");
     makeFile("walked/b.jpg");
+    makeProbe("walked");
     settle("walked");
     PosixFileSystem::ListingWalk walk(m_fs);
     listLikeAWalk(walk, path("walked/"));
-    QVERIFY(keeps(walk, path("walked")));
+    retargetProbe();
 
     switch (change) {
         case Change::None:
@@ -313,20 +327,29 @@ void TestPosixFileSystem::searchAfterListingSeesChanges()
             makeFolder("walked/b.jpg");
             break;
     }
-    QCOMPARE(walk.findFiles(path("walked/"), u"*.jpg"_qs), names);
+    QStringList searched = names;
+    if (fromListing)
+        searched.append(u"probe.lnk"_qs);
+    QCOMPARE(walk.findFiles(path("walked/"), u"*"_qs), searched);
     // A listing stands in for one search only; the next one reads the folder.
-    QVERIFY(!keeps(walk, path("walked")));
-    QCOMPARE(walk.findFiles(path("walked/"), u"*.jpg"_qs), names);
+    QCOMPARE(walk.findFiles(path("walked/"), u"*"_qs), names);
 }
 
 void TestPosixFileSystem::searchAfterListingSeesNewPermissions()
 {
     makeFolder("walked");
     makeFile("walked/a.jpg");
+    makeProbe("walked");
     settle("walked");
     PosixFileSystem::ListingWalk walk(m_fs);
     listLikeAWalk(walk, path("walked/"));
-    QVERIFY(keeps(walk, path("walked")));
+    // Another walk's same listing stands in for its search while the
+    // folder's permissions stay.
+    PosixFileSystem::ListingWalk unchanged(m_fs);
+    listLikeAWalk(unchanged, path("walked/"));
+    retargetProbe();
+    QCOMPARE(unchanged.findFiles(path("walked/"), u"*"_qs),
+             (QStringList{ u"a.jpg"_qs, u"probe.lnk"_qs }));
     ::chmod(at("walked").constData(), 0);
     int search = -1;
     {
@@ -366,6 +389,7 @@ void TestPosixFileSystem::keptListings()
     makeFile("walked/b.jpg");
     makeFile("walked/a.jpg");
     makeFolder("other");
+    makeProbe("walked");
     m_now = plusMs(changeTime(at("walked")), clockMs);
     const std::unique_ptr<FileSystem::Walk> started = m_fs.startWalk();
     auto* walk = dynamic_cast<PosixFileSystem::ListingWalk*>(started.get());
@@ -375,10 +399,12 @@ void TestPosixFileSystem::keptListings()
     QStringList subFolders;
     walk->forEachSubFolder(path("walked"), [&](const QString& name) { subFolders.append(name); });
     QCOMPARE(subFolders, QStringList{ u"sub"_qs });
-    QCOMPARE(keeps(*walk, path("walked")), kept);
-    QCOMPARE(walk->findFiles(path("walked/"), u"*.jpg"_qs),
-             (QStringList{ u"a.jpg"_qs, u"b.jpg"_qs }));
-    QVERIFY(!keeps(*walk, path("walked")));
+    retargetProbe();
+    const QStringList files{ u"a.jpg"_qs, u"b.jpg"_qs };
+    QCOMPARE(walk->findFiles(path("walked/"), u"*"_qs),
+             kept ? files + QStringList{ u"probe.lnk"_qs } : files);
+    // Taken by the search: the next one reads the folder.
+    QCOMPARE(walk->findFiles(path("walked/"), u"*"_qs), files);
 }
 
 void TestPosixFileSystem::failures_data()

@@ -8,10 +8,72 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 
 namespace OfficeCleanup {
+
+namespace {
+
+QList<QByteArray> commandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray all = file.readAll();
+    if (all.endsWith('\0'))
+        all.chop(1);
+    return all.isEmpty() ? QList<QByteArray>() : all.split('\0');
+}
+
+} // namespace
+
+Started startedWith(const QString& profileUrl)
+{
+    Started started;
+    started.office = OfficeProcess::runningOffice(profileUrl);
+    if (started.office == 0)
+        return started;
+    QList<qint64> ancestors;
+    for (qint64 pid : withProfile(profileUrl)) {
+        if (pid != started.office && OfficeProcess::descendsFrom(started.office, pid))
+            ancestors.append(pid);
+    }
+    for (qint64 candidate : std::as_const(ancestors)) {
+        const bool highest = std::none_of(ancestors.cbegin(), ancestors.cend(), [&](qint64 other) {
+            return other != candidate && OfficeProcess::descendsFrom(candidate, other);
+        });
+        if (highest)
+            started.launcher = candidate;
+    }
+    return started;
+}
+
+QList<qint64> withProfile(const QString& profileUrl)
+{
+    const QByteArray option = "-env:UserInstallation=" + profileUrl.toLocal8Bit();
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (numeric && OfficeProcess::isAlive(pid) && commandLine(pid).contains(option))
+            found.append(pid);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+QString acceptedPipe(qint64 pid)
+{
+    static const QByteArray accept = "--accept=pipe,name=";
+    for (const QByteArray& argument : commandLine(pid)) {
+        if (argument.startsWith(accept))
+            return QString::fromLocal8Bit(argument.mid(accept.size()).split(';').first());
+    }
+    return {};
+}
 
 QStringList listeningSockets(qint64 pid)
 {

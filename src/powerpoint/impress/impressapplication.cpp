@@ -8,6 +8,7 @@
 #include "revealguard.h"
 #include "unohelpers.h"
 #include "unosession.h"
+#include "unseenpresentation.h"
 
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>

@@ -3,6 +3,7 @@
 #include "presentationwindow.h"
 #include "unohelpers.h"
 #include "unosession.h"
+#include "unseenpresentation.h"
 
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Size.hpp>

@@ -117,11 +117,6 @@ Automation::Names ImpressServer::names() const
       OfficeProcess::productName(QFileInfo(m_options.sofficePath).canonicalPath()));
 }
 
-qint64 ImpressServer::officeProcessId() const
-{
-    return OfficeProcess::pipeListener(m_pipeName);
-}
-
 QStringList ImpressServer::knownPipeNames() const
 {
     QStringList names;
@@ -189,7 +184,6 @@ qint64 ImpressServer::launch()
         throw Automation::Error(QStringLiteral("LibreOffice could not be started (%1): %2")
                                   .arg(m_options.sofficePath, process.errorString()));
     }
-    m_started = pid;
     return pid;
 }
 

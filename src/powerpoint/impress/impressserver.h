@@ -74,14 +74,6 @@ public:
     Automation::Names names() const override;
 
     const ImpressOptions& options() const { return m_options; }
-    // The pipe this server used last: the usual name, or the fresh one it
-    // started an office on or found remembered.
-    QString pipeName() const { return m_pipeName; }
-    // The office process that listens on our pipe, or 0.
-    qint64 officeProcessId() const;
-    // The start command this server ran last (the office runs as its child),
-    // or 0.
-    qint64 startedProcessId() const { return m_started; }
 
 private:
     // The names an office of ours may listen on now: the remembered one, then
@@ -99,8 +91,9 @@ private:
     std::shared_ptr<UnoSession> connectSession(const QString& pipeName);
 
     ImpressOptions m_options;
+    // The pipe used last: the usual name, or the fresh one an office was
+    // started on or found remembered.
     QString m_pipeName;
-    qint64 m_started = 0;
     // The office process that stopped answering, and what it was told.
     qint64 m_silentOffice = 0;
     QString m_silentText;

@@ -8,6 +8,10 @@ namespace com::sun::star::uno {
 class XComponentContext;
 }
 
+// The node of the office's settings for presentation documents.
+inline constexpr char PresentationSettingsNode[] =
+  "/org.openoffice.Setup/Office/Factories/com.sun.star.presentation.PresentationDocument";
+
 // A text setting of the office's configuration, read-only: `name` in the
 // node at `nodePath` ("/org.openoffice.Setup/Product", "ooName"). Empty when
 // it holds no text.

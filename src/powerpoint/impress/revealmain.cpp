@@ -4,9 +4,9 @@
 // and unless the program wrote that the presentation is shown, shows the
 // presentation NAME of the office on PIPE.
 
-#include "presentationwindow.h"
 #include "revealguard.h"
 #include "unosession.h"
+#include "unseenpresentation.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "powerpoint/impress/impressserver.h"
+#include "powerpoint/impress/officeprocess.h"
+#include "powerpoint/impress/rememberedpipe.h"
 #include "powerpoint/impress/unohelpers.h"
 #include "powerpoint/impress/unosession.h"
 
@@ -161,6 +165,19 @@ struct ImpressProbe::Presentation
     Model model;
 };
 
+QString OfficePipe(const ImpressOptions& options)
+{
+    // Fresh names begin with the usual name, or with one per user.
+    const QString prefix =
+      (options.pipeName.isEmpty() ? QStringLiteral("varnello_%1").arg(::getuid())
+                                  : options.pipeName) +
+      QLatin1Char('_');
+    const QString remembered = RememberedPipe::read(options.runtimeFolder, prefix);
+    if (!remembered.isEmpty() && OfficeProcess::pipeListener(remembered) != 0)
+        return remembered;
+    return options.pipeName;
+}
+
 ImpressProbe::ImpressProbe(const ImpressServer& server) : m_server(server) {}
 
 ImpressProbe::~ImpressProbe() = default;
@@ -171,10 +188,11 @@ auto ImpressProbe::inspect(F&& reads)
     if (!m_presentation) {
         auto found = std::make_unique<Presentation>();
         found->limit = std::chrono::milliseconds(m_server.options().callTimeoutMs);
-        found->session = UnoSession::connect(m_server.pipeName(), found->limit);
+        const QString pipe = OfficePipe(m_server.options());
+        found->session = UnoSession::connect(pipe, found->limit);
         if (!found->session)
             throw Automation::Error(
-              QStringLiteral("No LibreOffice listens on the pipe %1.").arg(m_server.pipeName()));
+              QStringLiteral("No LibreOffice listens on the pipe %1.").arg(pipe));
         m_presentation = std::move(found);
     }
     if (!m_presentation->model.is()) {
@@ -356,10 +374,10 @@ void SetDefaultPresentationTemplate(const ImpressServer& server,
                                     int slides)
 {
     const std::chrono::milliseconds limit(server.options().callTimeoutMs);
-    const std::shared_ptr<UnoSession> session = UnoSession::connect(server.pipeName(), limit);
+    const QString pipe = OfficePipe(server.options());
+    const std::shared_ptr<UnoSession> session = UnoSession::connect(pipe, limit);
     if (!session)
-        throw Automation::Error(
-          QStringLiteral("No LibreOffice listens on the pipe %1.").arg(server.pipeName()));
+        throw Automation::Error(QStringLiteral("No LibreOffice listens on the pipe %1.").arg(pipe));
     session->run(limit, [&] {
         const Context context = session->context();
         OUString url;

@@ -10,6 +10,12 @@
 #include <memory>
 
 class ImpressServer;
+struct ImpressOptions;
+
+// The pipe a server of these options reaches its office on, found as the
+// server finds it: the fresh name it remembered for an office it started,
+// while one listens there; else the usual name.
+QString OfficePipe(const ImpressOptions& options);
 
 // What the view of a presentation shows.
 struct ViewRecord

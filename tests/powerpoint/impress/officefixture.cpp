@@ -45,8 +45,9 @@ bool OfficeFixture::start(QString* why)
     } catch (const Automation::Error& e) {
         *why = e.description();
     }
-    m_launcherPid = m_server->startedProcessId();
-    m_officePid = m_server->officeProcessId();
+    const OfficeCleanup::Started started = OfficeCleanup::startedWith(options().profileUrl);
+    m_launcherPid = started.launcher;
+    m_officePid = started.office;
     m_sockets = OfficeCleanup::listeningSockets(m_officePid);
     watchForOurDeath();
     if (!m_keeper)

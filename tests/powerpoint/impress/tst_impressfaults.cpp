@@ -167,7 +167,7 @@ void TestImpressFaults::killedOffice()
     // A new run cannot reach it either: the start command is gone too, no
     // office listens on the pipe, and attaching finds none running.
     QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(launcher), 10000);
-    QCOMPARE(server.officeProcessId(), qint64(0));
+    QCOMPARE(OfficeProcess::pipeListener(server.options().pipeName), qint64(0));
     QVERIFY_THROWS_EXCEPTION(Automation::Error, server.Attach());
 }
 
@@ -254,8 +254,9 @@ void TestImpressFaults::callLimitIsEachServersOwn()
     ImpressOptions patient = m_office->options();
     patient.callTimeoutMs = 20000;
     ImpressServer other(patient);
+    const QList<qint64> running = OfficeCleanup::withProfile(patient.profileUrl);
     const std::unique_ptr<Automation::Application> otherApplication = other.Create();
-    QCOMPARE(other.startedProcessId(), qint64(0)); // the same office
+    QCOMPARE(OfficeCleanup::withProfile(patient.profileUrl), running); // the same office
     QCOMPARE(otherApplication->Name(), application->Name());
 
     QVERIFY(OfficeCleanup::stopProcess(m_office->officePid()));

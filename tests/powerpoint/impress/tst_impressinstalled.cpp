@@ -1,3 +1,5 @@
+#include "officecleanup.h"
+
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
 
@@ -111,9 +113,9 @@ void TestImpressInstalled::installation()
     // Nothing was started: no stand-in ran, no office of this profile runs
     // and none listens on the pipe.
     QVERIFY(!QFile::exists(mark));
-    QCOMPARE(server.startedProcessId(), 0);
+    QCOMPARE(OfficeCleanup::withProfile(options.profileUrl), QList<qint64>());
     QCOMPARE(OfficeProcess::runningOffice(options.profileUrl), 0);
-    QCOMPARE(server.officeProcessId(), 0);
+    QCOMPARE(OfficeProcess::pipeListener(options.pipeName), 0);
 }
 
 int main(int argc, char** argv)

@@ -112,15 +112,17 @@ void TestImpressServer::cleanupTestCase()
 
 void TestImpressServer::createUsesTheOfficeOnThePipe()
 {
-    ImpressServer server(m_office.options());
+    const ImpressOptions options = m_office.options();
+    const QList<qint64> running = OfficeCleanup::withProfile(options.profileUrl);
+    ImpressServer server(options);
     {
         const std::unique_ptr<Automation::Application> application = server.Create();
-        QCOMPARE(server.startedProcessId(), 0); // nothing new started
+        QCOMPARE(OfficeCleanup::withProfile(options.profileUrl), running); // nothing new started
         QCOMPARE(application->Name(), QStringLiteral("LibreOffice"));
         QCOMPARE(server.names().expectedName, application->Name());
     }
     // Released unused, but not started by this Create: the office stays.
-    QCOMPARE(server.officeProcessId(), m_office.officePid());
+    QCOMPARE(OfficeProcess::pipeListener(options.pipeName), m_office.officePid());
     QVERIFY(OfficeProcess::isAlive(m_office.officePid()));
 }
 
@@ -186,16 +188,17 @@ void TestImpressServer::unusedOfficeEndsWhenReleased()
     // it started must not stay behind; the fixture's office must.
     OfficeFixture other;
     ImpressServer server(other.options());
-    qint64 office = 0;
+    OfficeCleanup::Started started;
     {
         const std::unique_ptr<Automation::Application> application = server.Create();
-        QVERIFY(server.startedProcessId() != 0);
-        office = server.officeProcessId();
-        QVERIFY(office != 0);
-        QVERIFY(office != m_office.officePid());
+        started = OfficeCleanup::startedWith(other.options().profileUrl);
+        QVERIFY(started.launcher != 0);
+        QVERIFY(started.office != 0);
+        QCOMPARE(OfficeProcess::pipeListener(other.options().pipeName), started.office);
+        QVERIFY(started.office != m_office.officePid());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(office), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(server.startedProcessId()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(started.office), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!OfficeProcess::isAlive(started.launcher), 20000);
     QVERIFY(OfficeProcess::isAlive(m_office.officePid()));
     QVERIFY(!QFile::exists(OfficeProcess::pipeSocketPath(other.options().pipeName)));
 }
@@ -258,13 +261,13 @@ void TestImpressServer::squattedPipeIsNeverUsed()
           picture(1), Automation::msoFalse, Automation::msoTrue, 0, 0, -1, -1);
     }
     QCOMPARE(squatter.takeConnections(), 0);
-    const QString fresh = server.pipeName();
+    // The run went through a fresh pipe of the fixture's office, remembered.
+    const QString fresh = rememberedPipe(options);
     QVERIFY2(fresh.startsWith(options.pipeName + u'_'), qPrintable(fresh));
-    QCOMPARE(server.officeProcessId(), m_office.officePid());
+    QCOMPARE(OfficeProcess::pipeListener(fresh), m_office.officePid());
     const QList<SlideRecord> slides = ImpressProbe(server).slides();
     QCOMPARE(slides.size(), 1);
     QCOMPARE(slides.first().pictures.size(), 1);
-    QCOMPARE(rememberedPipe(options), fresh);
 
     // The next run finds our office on its remembered pipe: the running-office
     // warning shows, and the office answers on that pipe.
@@ -273,9 +276,9 @@ void TestImpressServer::squattedPipeIsNeverUsed()
     dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
     QVERIFY(WarnPowerPointOpen(next, dialogs));
     QCOMPARE(dialogs.messageTexts(), QStringList{ PowerPointOpenMessage(next) });
-    QCOMPARE(next.pipeName(), fresh);
     next.Attach()->PresentationsAdd();
     QCOMPARE(squatter.takeConnections(), 0);
+    QCOMPARE(rememberedPipe(options), fresh);
 }
 
 void TestImpressServer::staleSocketOfOursIsReplaced()
@@ -289,9 +292,10 @@ void TestImpressServer::staleSocketOfOursIsReplaced()
     {
         ImpressServer first(options);
         const std::unique_ptr<Automation::Application> application = first.Create();
-        StartedOffice killed{ first.startedProcessId(), first.officeProcessId(), {} };
+        const OfficeCleanup::Started office = OfficeCleanup::startedWith(options.profileUrl);
+        StartedOffice killed{ office.launcher, office.office, {} };
         QVERIFY(killed.office != 0);
-        stale = first.pipeName();
+        stale = OfficeCleanup::acceptedPipe(killed.office);
         QVERIFY2(stale.startsWith(QStringLiteral("varnello_%1_").arg(::getuid())),
                  qPrintable(stale));
         QCOMPARE(rememberedPipe(options), stale);
@@ -311,12 +315,16 @@ void TestImpressServer::staleSocketOfOursIsReplaced()
     ImpressServer second(options);
     {
         const std::unique_ptr<Automation::Application> application = second.Create();
-        started.launcher = second.startedProcessId();
-        started.office = second.officeProcessId();
+        const OfficeCleanup::Started office = OfficeCleanup::startedWith(options.profileUrl);
+        started.launcher = office.launcher;
+        started.office = office.office;
         QVERIFY(started.launcher != 0 && started.office != 0);
-        QVERIFY(second.pipeName() != stale);
+        const QString fresh = OfficeCleanup::acceptedPipe(started.office);
+        QVERIFY2(fresh.startsWith(QStringLiteral("varnello_%1_").arg(::getuid())),
+                 qPrintable(fresh));
+        QVERIFY(fresh != stale);
         QVERIFY(!QFile::exists(staleSocket));
-        QCOMPARE(rememberedPipe(options), second.pipeName());
+        QCOMPARE(rememberedPipe(options), fresh);
         application->PresentationsAdd();
         application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
         application->AddPicture(
@@ -339,7 +347,7 @@ void TestImpressServer::officeOnTwoPipesHasOneConnection()
     // The fixture's office (same profile) takes the start request and opens
     // the second pipe.
     const std::unique_ptr<Automation::Application> application = second.Create();
-    QCOMPARE(second.officeProcessId(), m_office.officePid());
+    QCOMPARE(OfficeProcess::pipeListener(options.pipeName), m_office.officePid());
 
     const std::chrono::milliseconds limit(m_office.options().callTimeoutMs);
     const std::shared_ptr<UnoSession> first =
@@ -384,7 +392,8 @@ void TestImpressServer::connectionDroppedWhileStartingIsRetried()
     } catch (const Automation::Error& e) {
         failure = e.description();
     }
-    StartedOffice started{ server.startedProcessId(), server.officeProcessId(), { socket } };
+    const OfficeCleanup::Started office = OfficeCleanup::startedWith(options.profileUrl);
+    StartedOffice started{ office.launcher, office.office, { socket } };
     QVERIFY2(application, qPrintable(failure));
     QVERIFY(started.office != 0);
     application->PresentationsAdd();
