@@ -35,7 +35,7 @@
 
 #include "app/listmenu.h"
 #include "app/picturelistview.h"
-#include "camerajpeg.h"
+#include "testpictures.h"
 #include "picturelist/listsort.h"
 #include "picturelist/picturelist.h"
 #include "picture/thumbnailmaker.h"

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "app/picturelistview.h"
-#include "camerajpeg.h"
+#include "testpictures.h"
 #include "picturelist/picturelist.h"
 #include "picture/thumbnailmaker.h"
 #include "picture/thumbnailsource.h"

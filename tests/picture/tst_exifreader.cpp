@@ -1,7 +1,7 @@
 #include <QBuffer>
 #include <QtTest>
 
-#include "camerajpeg.h"
+#include "testpictures.h"
 #include "picture/exifreader.h"
 
 using namespace Qt::StringLiterals;

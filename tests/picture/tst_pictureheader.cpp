@@ -189,7 +189,7 @@ void TestPictureHeader::readerChoice()
         !QImageReader::supportedImageFormats().contains("wbmp"))
         QSKIP("this Qt has no WAP bitmap reader");
     const QString path = m_folder.filePath(name);
-    WriteBytes(path, bytes);
+    QVERIFY(WriteFileBytes(path, bytes));
     const std::optional<PictureHeader> header = ReadPictureHeader(path);
     QCOMPARE(header ? header->pixels : QSize(), pixels);
     if (!header)

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <atomic>
 
-#include "camerajpeg.h"
+#include "testpictures.h"
 #include "picture/thumbnailmaker.h"
 #include "picture/thumbnailsource.h"
 

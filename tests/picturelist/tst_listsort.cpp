@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "camerajpeg.h"
+#include "testpictures.h"
 #include "picturelist/listsort.h"
 #include "picturelist/picturelist.h"
 
