@@ -20,6 +20,8 @@ class TestPhotoReducer : public QObject
 private Q_SLOTS:
     void reduces_data();
     void reduces();
+    void staysPngOnlyWithTransparency_data();
+    void staysPngOnlyWithTransparency();
     void keepsWhatNeedsNoReduction();
     void unreadablePictureGoesAsItIs();
     void heifGoesAsUprightJpeg();
@@ -98,6 +100,47 @@ void TestPhotoReducer::reduces()
     const QPoint inside(std::clamp(mark.x(), 20, expected.width() - 20),
                         std::clamp(mark.y(), 20, expected.height() - 20));
     QVERIFY2(image.pixelColor(inside).red() > 200, "the marked corner is where viewers show it");
+}
+
+void TestPhotoReducer::staysPngOnlyWithTransparency_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("bitDepth"); // of the PNG written
+    QTest::addColumn<bool>("png");
+
+    QImage deep(300, 200, QImage::Format_RGBA64);
+    deep.fill(QColor(10, 200, 30));
+    QTest::newRow("a 16-bit PNG whose alpha is wholly opaque becomes a JPEG")
+      << deep << 16 << false;
+    QImage deepHole = deep;
+    deepHole.setPixelColor(150, 100, Qt::transparent);
+    QTest::newRow("a 16-bit PNG with one transparent pixel stays a PNG") << deepHole << 16 << true;
+    QImage opaque(300, 200, QImage::Format_ARGB32);
+    opaque.fill(QColor(10, 200, 30));
+    QTest::newRow("an 8-bit PNG whose alpha is wholly opaque becomes a JPEG")
+      << opaque << 8 << false;
+}
+
+// An alpha channel alone says nothing: only a pixel that lets the
+// background through keeps the picture a PNG, whatever its depth.
+void TestPhotoReducer::staysPngOnlyWithTransparency()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, bitDepth);
+    QFETCH(bool, png);
+
+    const QByteArray file = Encoded(picture, "PNG");
+    QCOMPARE(int(quint8(file.at(24))), bitDepth); // IHDR's bit depth
+    QCOMPARE(int(quint8(file.at(25))), 6);        // RGBA
+    const QString path = m_dir.filePath(u"alpha.png"_qs);
+    QVERIFY(WriteFileBytes(path, file));
+
+    bool isPng = !png;
+    const QByteArray reduced = ReducedPictureFile(path, QSize(150, 100), Orientation(), &isPng);
+    QCOMPARE(isPng, png);
+    QCOMPARE(reduced.startsWith("\x89PNG"), png);
+    QCOMPARE(reduced.startsWith("\xff\xd8"), !png);
+    QCOMPARE(QImage::fromData(reduced).size(), QSize(150, 100));
 }
 
 void TestPhotoReducer::keepsWhatNeedsNoReduction()

@@ -102,11 +102,12 @@ QByteArray segment(int marker, const QByteArray& payload)
     return out + payload;
 }
 
-// A profile that starts as ICC profiles do (its size, "acsp" at 36).
+// A profile that starts as ICC profiles do (its size, "acsp" at 36), with a
+// tag table of no tags and filler after it.
 QByteArray iccProfile(qsizetype size)
 {
     QByteArray profile(size, '\0');
-    for (qsizetype i = 128; i < size; ++i)
+    for (qsizetype i = 132; i < size; ++i)
         profile[i] = char(i * 7);
     if (size >= 40) {
         qToBigEndian<quint32>(quint32(size), profile.data());
