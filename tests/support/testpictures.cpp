@@ -77,7 +77,7 @@ Entry orientation(const ByteOrder& order, quint16 type, quint32 count, int tag)
 
 quint32 directorySize(const std::vector<Entry>& entries)
 {
-    return entries.empty() ? 0 : quint32(2 + 12 * entries.size() + 4);
+    return quint32(2 + 12 * entries.size() + 4);
 }
 
 QByteArray directory(const ByteOrder& order, const std::vector<Entry>& entries, quint32 next)
@@ -217,10 +217,11 @@ QByteArray ExifTiff(const CameraFields& fields)
 
     // The directories first, the values too long for their entries after
     // them (each at an even offset), the thumbnail last.
+    // The picture's own directory is there even when it is empty.
     const quint32 firstAt = 8;
     const quint32 exifAt = firstAt + directorySize(first);
-    const quint32 secondAt = exifAt + directorySize(exif);
-    const quint32 dataAt = secondAt + directorySize(second);
+    const quint32 secondAt = exifAt + (exif.empty() ? 0 : directorySize(exif));
+    const quint32 dataAt = secondAt + (second.empty() ? 0 : directorySize(second));
     QByteArray data;
     for (std::vector<Entry>* entries : { &first, &exif, &second }) {
         for (Entry& entry : *entries) {
