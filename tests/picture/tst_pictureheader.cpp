@@ -291,12 +291,7 @@ QByteArray encoded(const char* format, QSize pixels)
 {
     QImage image(pixels, QImage::Format_ARGB32);
     image.fill(QColor(200, 120, 40, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("cannot encode %s", format);
-    return bytes;
+    return Encoded(image, format);
 }
 
 } // namespace
