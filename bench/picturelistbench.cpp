@@ -35,11 +35,11 @@
 
 #include "app/listmenu.h"
 #include "app/picturelistview.h"
-#include "camerajpeg.h"
-#include "picturelist/listsort.h"
-#include "picturelist/picturelist.h"
 #include "picture/thumbnailmaker.h"
 #include "picture/thumbnailsource.h"
+#include "picturelist/listsort.h"
+#include "picturelist/picturelist.h"
+#include "testpictures.h"
 #include "turnprobe.h"
 
 namespace {

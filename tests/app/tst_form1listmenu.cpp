@@ -4,7 +4,7 @@
 #include "app/form1.h"
 #include "app/picturelistview.h"
 #include "app/progressbar.h"
-#include "camerajpeg.h"
+#include "testpictures.h"
 #include "windowfixture.h"
 
 using namespace Qt::StringLiterals;

@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "app/picturelistview.h"
-#include "camerajpeg.h"
-#include "picturelist/picturelist.h"
 #include "picture/thumbnailmaker.h"
 #include "picture/thumbnailsource.h"
+#include "picturelist/picturelist.h"
+#include "testpictures.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include <QBuffer>
 #include <QtTest>
 
-#include "camerajpeg.h"
 #include "picture/exifreader.h"
+#include "testpictures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,11 +10,7 @@ namespace {
 
 QByteArray plainJpeg()
 {
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    Filled(64, 48, Qt::gray).save(&buffer, "JPEG");
-    return encoded;
+    return Encoded(Filled(64, 48, Qt::gray), "JPEG");
 }
 
 // The EXIF segment after the JFIF segment that Qt's writer puts first, as

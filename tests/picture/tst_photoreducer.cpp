@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -9,51 +9,6 @@
 #include "picture/pictureheader.h"
 #include "picture/runpictures.h"
 #include "testpictures.h"
-
-#if VARNELLO_TEST_HEIF
-#include <libheif/heif.h>
-
-namespace {
-
-// Writes the picture as a HEIC whose transform boxes say how to show it.
-bool WriteHeic(const QString& path, const QImage& picture, heif_orientation orientation)
-{
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_image* image = nullptr;
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    bool written =
-      heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code ==
-        heif_error_Ok &&
-      heif_image_create(
-        picture.width(), picture.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
-          .code == heif_error_Ok &&
-      heif_image_add_plane(image, heif_channel_interleaved, picture.width(), picture.height(), 8)
-          .code == heif_error_Ok;
-    if (written) {
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-        for (int y = 0; y < rgb.height(); ++y)
-            std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width() * 3));
-        heif_encoder_set_lossy_quality(encoder, 95);
-        options->image_orientation = orientation;
-        written = heif_context_encode_image(context, image, encoder, options, nullptr).code ==
-                    heif_error_Ok &&
-                  heif_context_write_to_file(context, QFile::encodeName(path).constData()).code ==
-                    heif_error_Ok;
-    }
-    heif_encoding_options_free(options);
-    if (image)
-        heif_image_release(image);
-    if (encoder)
-        heif_encoder_release(encoder);
-    heif_context_free(context);
-    return written;
-}
-
-} // namespace
-#endif
 
 // "Reduce photos to 220 ppi": a photo shown W points wide needs W / 72 * 220
 // pixels across; what it has beyond that is scaled away before the office
@@ -65,6 +20,8 @@ class TestPhotoReducer : public QObject
 private Q_SLOTS:
     void reduces_data();
     void reduces();
+    void staysPngOnlyWithTransparency_data();
+    void staysPngOnlyWithTransparency();
     void keepsWhatNeedsNoReduction();
     void unreadablePictureGoesAsItIs();
     void heifGoesAsUprightJpeg();
@@ -115,9 +72,7 @@ void TestPhotoReducer::reduces()
         for (int x = 0; x < stored.width() / 4; ++x)
             picture.setPixelColor(x, y, Qt::red);
     if (kind == u"jpeg"_qs) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(TaggedJpeg(picture, orientation));
+        QVERIFY(WriteFileBytes(path, TaggedJpeg(picture, orientation)));
     } else {
         QVERIFY(picture.save(path, "PNG"));
     }
@@ -147,6 +102,47 @@ void TestPhotoReducer::reduces()
     QVERIFY2(image.pixelColor(inside).red() > 200, "the marked corner is where viewers show it");
 }
 
+void TestPhotoReducer::staysPngOnlyWithTransparency_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("bitDepth"); // of the PNG written
+    QTest::addColumn<bool>("png");
+
+    QImage deep(300, 200, QImage::Format_RGBA64);
+    deep.fill(QColor(10, 200, 30));
+    QTest::newRow("a 16-bit PNG whose alpha is wholly opaque becomes a JPEG")
+      << deep << 16 << false;
+    QImage deepHole = deep;
+    deepHole.setPixelColor(150, 100, Qt::transparent);
+    QTest::newRow("a 16-bit PNG with one transparent pixel stays a PNG") << deepHole << 16 << true;
+    QImage opaque(300, 200, QImage::Format_ARGB32);
+    opaque.fill(QColor(10, 200, 30));
+    QTest::newRow("an 8-bit PNG whose alpha is wholly opaque becomes a JPEG")
+      << opaque << 8 << false;
+}
+
+// An alpha channel alone says nothing: only a pixel that lets the
+// background through keeps the picture a PNG, whatever its depth.
+void TestPhotoReducer::staysPngOnlyWithTransparency()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, bitDepth);
+    QFETCH(bool, png);
+
+    const QByteArray file = Encoded(picture, "PNG");
+    QCOMPARE(int(quint8(file.at(24))), bitDepth); // IHDR's bit depth
+    QCOMPARE(int(quint8(file.at(25))), 6);        // RGBA
+    const QString path = m_dir.filePath(u"alpha.png"_qs);
+    QVERIFY(WriteFileBytes(path, file));
+
+    bool isPng = !png;
+    const QByteArray reduced = ReducedPictureFile(path, QSize(150, 100), Orientation(), &isPng);
+    QCOMPARE(isPng, png);
+    QCOMPARE(reduced.startsWith("\x89PNG"), png);
+    QCOMPARE(reduced.startsWith("\xff\xd8"), !png);
+    QCOMPARE(QImage::fromData(reduced).size(), QSize(150, 100));
+}
+
 void TestPhotoReducer::keepsWhatNeedsNoReduction()
 {
     // 1100 pixels across at 360 points is exactly 220 per inch.
@@ -173,14 +169,15 @@ void TestPhotoReducer::unreadablePictureGoesAsItIs()
 // the top right, also when nothing is reduced.
 void TestPhotoReducer::heifGoesAsUprightJpeg()
 {
-#if VARNELLO_TEST_HEIF
+    if (!CanWriteHeic())
+        QSKIP("built without libheif");
     QImage stored(64, 48, QImage::Format_RGB888);
     stored.fill(QColor(20, 40, 220));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             stored.setPixelColor(x, y, Qt::red);
     const QString path = m_dir.filePath(u"phone.heic"_qs);
-    QVERIFY(WriteHeic(path, stored, heif_orientation_rotate_90_cw));
+    QVERIFY(WriteFileBytes(path, HeicFile(stored, 6)));
 
     const std::optional<PictureHeader> header = ReadPictureHeader(path);
     QVERIFY(header);
@@ -196,9 +193,6 @@ void TestPhotoReducer::heifGoesAsUprightJpeg()
     QCOMPARE(image.size(), QSize(48, 64));
     QVERIFY(image.pixelColor(40, 6).red() > 180);
     QVERIFY(image.pixelColor(6, 56).blue() > 180);
-#else
-    QSKIP("built without libheif");
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestPhotoReducer)

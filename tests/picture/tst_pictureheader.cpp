@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,7 +12,10 @@
 #include <unistd.h>
 #endif
 
+#include "picture/datetaken.h"
+#include "picture/exifreader.h"
 #include "picture/pictureheader.h"
+#include "picture/thumbnailmaker.h"
 #include "testpictures.h"
 
 // What the insertion reads of a picture before the application sees it: the
@@ -25,6 +29,10 @@ private Q_SLOTS:
     void sizeLimits();
     void orientation_data();
     void orientation();
+    void everyReaderTurnsByTheSameTag_data();
+    void everyReaderTurnsByTheSameTag();
+    void heicReadings_data();
+    void heicReadings();
     void unreadableHeader();
     void readerChoice_data();
     void readerChoice();
@@ -116,6 +124,159 @@ void TestPictureHeader::orientation()
     QCOMPARE(header->orientedPixels(), oriented);
 }
 
+namespace {
+
+// 64 x 32 stored, its top left quarter red: the rest grey.
+QImage markedPicture()
+{
+    QImage image = Filled(64, 32, Qt::gray);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixelColor(x, y, Qt::red);
+    return image;
+}
+
+QByteArray markedJpeg(const CameraFields& fields, const SegmentsBefore& before = {})
+{
+    return CameraJpeg(markedPicture(), fields, 95, before);
+}
+
+CameraFields turnedQuarter()
+{
+    CameraFields fields;
+    fields.orientation = 6;
+    return fields;
+}
+
+} // namespace
+
+void TestPictureHeader::everyReaderTurnsByTheSameTag_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("tag");
+
+    QTest::newRow("a SHORT tag in the picture's directory turns it")
+      << markedJpeg(turnedQuarter()) << 6;
+    CameraFields asLong = turnedQuarter();
+    asLong.orientationType = 4;
+    QTest::newRow("a LONG tag turns it alike") << markedJpeg(asLong) << 6;
+    CameraFields shortPair = turnedQuarter();
+    shortPair.orientationCount = 2;
+    QTest::newRow("a SHORT tag of two values counts its first") << markedJpeg(shortPair) << 6;
+    CameraFields longPair = asLong;
+    longPair.orientationCount = 2;
+    QTest::newRow("a LONG tag of two values, stored past its entry, counts its first")
+      << markedJpeg(longPair) << 6;
+    longPair.bigEndian = true;
+    QTest::newRow("the same in big-endian order") << markedJpeg(longPair) << 6;
+    CameraFields twice = turnedQuarter();
+    twice.repeatedOrientation = 3;
+    QTest::newRow("of two tags in the picture's directory the first counts")
+      << markedJpeg(twice) << 6;
+    CameraFields thumbnailOnly;
+    thumbnailOnly.thumbnailOrientation = 6;
+    thumbnailOnly.thumbnail = Filled(32, 16, Qt::blue);
+    QTest::newRow("a tag in the thumbnail's directory alone leaves the picture upright")
+      << markedJpeg(thumbnailOnly) << 1;
+    CameraFields both = turnedQuarter();
+    both.thumbnailOrientation = 3;
+    QTest::newRow("the thumbnail's tag does not override the picture's") << markedJpeg(both) << 6;
+    SegmentsBefore xmp;
+    xmp.xmp = true;
+    QTest::newRow("EXIF after an XMP segment stating upright is read")
+      << markedJpeg(turnedQuarter(), xmp) << 6;
+    SegmentsBefore padding;
+    padding.padding = 40;
+    QTest::newRow("EXIF after 40 other segments is read")
+      << markedJpeg(turnedQuarter(), padding) << 6;
+    SegmentsBefore icc;
+    icc.iccProfile = 600 * 1024;
+    QTest::newRow("EXIF after a 600 KB ICC profile is read")
+      << markedJpeg(turnedQuarter(), icc) << 6;
+}
+
+// The EXIF reader, the header, the thumbnail and the upright copy for the
+// slide all read the one tag the picture's own directory states.
+void TestPictureHeader::everyReaderTurnsByTheSameTag()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, tag);
+
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const std::optional<ExifData> exif = ReadExif(buffer);
+    QVERIFY(exif);
+    QCOMPARE(exif->orientation.tag(), tag);
+
+    const QString path = m_folder.filePath(QStringLiteral("camera.jpg"));
+    QVERIFY(WriteFileBytes(path, file));
+    const std::optional<PictureHeader> header = ReadPictureHeader(path);
+    QVERIFY(header);
+    QCOMPARE(header->orientation.tag(), tag);
+    QCOMPARE(header->pixels, QSize(64, 32));
+    const QSize shown = Orientation::fromTag(quint32(tag)).shown(QSize(64, 32));
+    QCOMPARE(header->orientedPixels(), shown);
+
+    const QImage thumbnail = MakeThumbnail(path, QSize(40, 40));
+    QVERIFY(!thumbnail.isNull());
+    QCOMPARE(thumbnail.height() > thumbnail.width(), shown.height() > shown.width());
+
+    const QImage upright = QImage::fromData(UprightPictureFile(path, header->orientation));
+    QCOMPARE(upright.size(), shown);
+    const QPoint corner = ShownPosition(tag, QPoint(8, 4), QSize(64, 32));
+    QVERIFY2(upright.pixelColor(corner).red() > 200, "the red corner shows where the tag says");
+}
+
+void TestPictureHeader::heicReadings_data()
+{
+    QTest::addColumn<QByteArray>("exifDate"); // empty: no date in the block
+    QTest::addColumn<QString>("dateTaken");   // ISO, local time; empty: the file's time
+
+    QTest::newRow("a phone's HEIC gives its EXIF date")
+      << QByteArray("2023:07:14 18:05:09") << QStringLiteral("2023-07-14T18:05:09.000");
+    QTest::newRow("a HEIC whose EXIF has no date takes the file's time")
+      << QByteArray() << QString();
+}
+
+// A phone's HEIC, stored 64 x 32 and turned a quarter by its boxes (its EXIF
+// tag repeats the turn): its date comes from its EXIF block, its thumbnail
+// shows it upright, once.
+void TestPictureHeader::heicReadings()
+{
+    if (!CanWriteHeic())
+        QSKIP("built without libheif");
+    QFETCH(QByteArray, exifDate);
+    QFETCH(QString, dateTaken);
+
+    CameraFields fields = turnedQuarter();
+    fields.dateTimeOriginal = exifDate;
+    const QString path = m_folder.filePath(QStringLiteral("phone.heic"));
+    QVERIFY(WriteFileBytes(path, HeicFile(markedPicture(), 6, ExifTiff(fields))));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<ExifData> exif = ReadExif(file);
+    QVERIFY(exif);
+    QVERIFY2(exif->orientation.isUpright(), "the decoder turns a HEIC by its boxes");
+    QCOMPARE(exif->dateTaken.isValid()
+               ? QDateTime(exif->dateTaken, exif->timeTaken).toString(Qt::ISODateWithMs)
+               : QString(),
+             dateTaken);
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime local = QDateTime::fromString(dateTaken, Qt::ISODateWithMs);
+    const qint64 expected = dateTaken.isEmpty()
+                              ? file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()
+                              : QDateTime(local.date(), local.time(), zone).toMSecsSinceEpoch();
+    QCOMPARE(ReadDateTaken(path, zone), std::optional<qint64>(expected));
+
+    const QImage thumbnail = MakeThumbnail(path, QSize(40, 40));
+    QVERIFY(!thumbnail.isNull());
+    QCOMPARE(thumbnail.size(), QSize(20, 40));
+    // Turned a quarter clockwise, the stored red top left is the top right.
+    QVERIFY2(thumbnail.pixelColor(15, 5).red() > 180, "turned once, as the boxes say");
+    QVERIFY2(thumbnail.pixelColor(5, 35).red() < 180, "not grey all over");
+}
+
 void TestPictureHeader::unreadableHeader()
 {
     const QString broken = m_folder.filePath(QStringLiteral("broken.png"));
@@ -130,12 +291,7 @@ QByteArray encoded(const char* format, QSize pixels)
 {
     QImage image(pixels, QImage::Format_ARGB32);
     image.fill(QColor(200, 120, 40, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("cannot encode %s", format);
-    return bytes;
+    return Encoded(image, format);
 }
 
 } // namespace
@@ -189,7 +345,7 @@ void TestPictureHeader::readerChoice()
         !QImageReader::supportedImageFormats().contains("wbmp"))
         QSKIP("this Qt has no WAP bitmap reader");
     const QString path = m_folder.filePath(name);
-    WriteBytes(path, bytes);
+    QVERIFY(WriteFileBytes(path, bytes));
     const std::optional<PictureHeader> header = ReadPictureHeader(path);
     QCOMPARE(header ? header->pixels : QSize(), pixels);
     if (!header)

@@ -4,9 +4,9 @@
 #include <QtTest>
 #include <atomic>
 
-#include "camerajpeg.h"
 #include "picture/thumbnailmaker.h"
 #include "picture/thumbnailsource.h"
+#include "testpictures.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "camerajpeg.h"
 #include "picturelist/listsort.h"
 #include "picturelist/picturelist.h"
+#include "testpictures.h"
 
 using namespace Qt::StringLiterals;
 

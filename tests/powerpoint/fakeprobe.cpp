@@ -5,7 +5,7 @@
 #include "core/pathhelpers.h"
 #include "fakeserver.h"
 #include "powerpoint/automation.h"
-#include "testpictures.h"
+#include "slidesize.h"
 
 QList<SlideRecord> FakeProbe::slides()
 {

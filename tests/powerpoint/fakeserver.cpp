@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "testpictures.h"
+#include "slidesize.h"
 
 class FakeServer::FakeShape : public Automation::Shape
 {

@@ -14,6 +14,7 @@
 #include "powerpoint/insertionengine.h"
 #include "powerpoint/slidefit.h"
 #include "recordinghost.h"
+#include "slidesize.h"
 #include "testpictures.h"
 
 Q_DECLARE_METATYPE(PlacementMode)
@@ -288,7 +289,8 @@ void InsertionContract::initTestCase()
     WriteBrokenPicture(m_folder.filePath(QStringLiteral("broken.png")));
     WritePngHeader(m_folder.filePath(QStringLiteral("huge.png")), { 30000, 30000 });
     // A TGA's first bytes are zeros, which Qt's icon reader claims as its own.
-    WriteBytes(m_folder.filePath(QStringLiteral("huge.tga")), TgaFile({ 30000, 30000 }, 4));
+    QVERIFY(
+      WriteFileBytes(m_folder.filePath(QStringLiteral("huge.tga")), TgaFile({ 30000, 30000 }, 4)));
 #ifdef Q_OS_UNIX
     // A named pipe that no one writes to: opening it to read would wait forever.
     QCOMPARE(
