@@ -1,7 +1,7 @@
 #include "backendrun.h"
 
-#include "powerpoint/impress/impressserver.h"
 #include "picture/pictureheader.h"
+#include "powerpoint/impress/impressserver.h"
 #include "powerpoint/slidefit.h"
 
 #include <QElapsedTimer>

@@ -13,9 +13,9 @@
 #include "benchpictures.h"
 #include "benchstatistics.h"
 #include "officecleanup.h"
+#include "picture/pictureheader.h"
 #include "powerpoint/impress/impressserver.h"
 #include "powerpoint/impress/officeprocess.h"
-#include "picture/pictureheader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -6,9 +6,9 @@
 #include "app/picturelistview.h"
 #include "app/progressbar.h"
 #include "core/settingsstore.h"
-#include "picturelist/picturelist.h"
 #include "picture/thumbnailmaker.h"
 #include "picture/thumbnailsource.h"
+#include "picturelist/picturelist.h"
 #include "powerpoint/insertionhost.h"
 
 namespace {

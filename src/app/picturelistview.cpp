@@ -7,8 +7,8 @@
 #include <QResizeEvent>
 
 #include "app/picturerowdelegate.h"
-#include "picturelist/picturelist.h"
 #include "picture/thumbnailsource.h"
+#include "picturelist/picturelist.h"
 
 PictureListView::PictureListView(QWidget* parent) : QTreeView(parent)
 {

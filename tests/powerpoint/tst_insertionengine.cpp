@@ -7,9 +7,9 @@
 
 #include "core/errorreport.h"
 #include "fakeserver.h"
+#include "picture/pictureheader.h"
 #include "platform/filesystem.h"
 #include "powerpoint/insertionengine.h"
-#include "picture/pictureheader.h"
 #include "powerpoint/powerpoint1.h"
 #include "recordinghost.h"
 #include "testpictures.h"
