@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "failure.h"
-#include "win32/win32files.h"
+#include "platform/win32/win32files.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 // Impress backend out. With it, VARNELLO_IMPRESS_MODULE names its module, a
 // file in the program folder.
 #if defined(Q_OS_WIN)
-#include "com/powerpointserver.h"
+#include "powerpoint/com/powerpointserver.h"
 #elif VARNELLO_IMPRESS
-#include "impress/officefiles.h"
 #include "moduleserver.h"
+#include "powerpoint/impress/officefiles.h"
 #else
 #include "unavailableserver.h"
 #endif

@@ -1,6 +1,6 @@
 #include "comerror.h"
 
-#include "win32files.h"
+#include "platform/win32/win32files.h"
 
 #include <oleauto.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The Win32 file-system calls against a small tree in a temporary folder.
 #include "plaintest.h"
-#include "win32files.h"
+#include "platform/win32/win32files.h"
 
 #include <windows.h>
 

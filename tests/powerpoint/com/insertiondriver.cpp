@@ -1,6 +1,6 @@
 #include "insertiondriver.h"
 
-#include "comerror.h"
+#include "powerpoint/com/comerror.h"
 
 #include <optional>
 

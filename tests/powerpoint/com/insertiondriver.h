@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comserver.h"
+#include "powerpoint/com/comserver.h"
 
 #include <string>
 #include <vector>

@@ -1,15 +1,15 @@
 // The COM core against a fake PowerPoint reached through real IDispatch calls:
 // the fake is registered in this process under "PowerPoint.Application" for
 // the run only, and records every call it gets.
-#include "comerror.h"
-#include "commessagefilter.h"
-#include "comserver.h"
 #include "fakeclassfactory.h"
 #include "fakeobject.h"
 #include "fakepowerpoint.h"
 #include "fakeregistration.h"
 #include "insertiondriver.h"
 #include "plaintest.h"
+#include "powerpoint/com/comerror.h"
+#include "powerpoint/com/commessagefilter.h"
+#include "powerpoint/com/comserver.h"
 
 #include <objbase.h>
 #include <oleauto.h>

@@ -8,12 +8,12 @@
 //   tst_comlocalserver --registered <log>
 //                                      ten pictures against the server
 //                                      registered already, logging to <log>
-#include "comerror.h"
-#include "comserver.h"
 #include "fakeregistration.h"
 #include "fakeserverclass.h"
 #include "insertiondriver.h"
 #include "plaintest.h"
+#include "powerpoint/com/comerror.h"
+#include "powerpoint/com/comserver.h"
 
 #include <objbase.h>
 #include <shellapi.h>

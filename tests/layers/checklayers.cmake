@@ -1,0 +1,90 @@
+# Fails on an include in src/ that goes up a layer, or that reaches another
+# folder other than by its path from src/ ("core/pathhelpers.h"): a relative
+# or bare name bypasses the include roots that keep a library to what it links.
+# Prints each offending file:line.
+#   cmake -DSOURCE_DIR=<top of the checkout> -P checklayers.cmake
+cmake_minimum_required(VERSION 3.21)
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR: the top of the checkout")
+endif()
+include("${SOURCE_DIR}/cmake/Layers.cmake")
+set(src "${SOURCE_DIR}/src")
+
+file(GLOB_RECURSE sources RELATIVE "${src}" "${src}/*.h" "${src}/*.cpp")
+list(SORT sources)
+
+# Every file of src/ by name, to tell a header reached through some include
+# folder from a system or generated one.
+set(names "")
+foreach(source IN LISTS sources)
+    get_filename_component(name "${source}" NAME)
+    list(APPEND names "${name}")
+endforeach()
+
+# The layer of a folder of src/ (a sub-folder is in its parent's), or -1.
+function(layer_of folder out)
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    list(FIND VARNELLO_LAYERS "${top}" index)
+    set(${out} ${index} PARENT_SCOPE)
+endfunction()
+
+set(problems "")
+foreach(source IN LISTS sources)
+    get_filename_component(folder "${source}" DIRECTORY)
+    layer_of("${folder}" layer)
+    if(layer EQUAL -1)
+        list(APPEND problems "src/${source}: folder ${folder} is in no layer of cmake/Layers.cmake")
+        continue()
+    endif()
+    # One list element per line: without the characters that would split or
+    # group the list, the line numbers stay those of the file.
+    file(READ "${src}/${source}" text)
+    string(REGEX REPLACE "[][;\\\\]" "" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            continue()
+        endif()
+        set(included "${CMAKE_MATCH_1}")
+        set(where "src/${source}:${number}: \"${included}\"")
+        # Found as the compiler finds it: beside the file first, then from src/.
+        set(path "")
+        if(EXISTS "${src}/${folder}/${included}")
+            set(path "${folder}/${included}")
+            cmake_path(NORMAL_PATH path)
+        elseif(EXISTS "${src}/${included}")
+            set(path "${included}")
+        else()
+            get_filename_component(name "${included}" NAME)
+            if(name IN_LIST names)
+                list(APPEND problems
+                    "${where} is reached through an include folder: spell its path from src/")
+            endif()
+            continue()
+        endif()
+        get_filename_component(includedFolder "${path}" DIRECTORY)
+        if(includedFolder STREQUAL folder)
+            continue()
+        endif()
+        if(NOT included STREQUAL path)
+            list(APPEND problems "${where} is in ${includedFolder}: spell it \"${path}\"")
+        endif()
+        layer_of("${includedFolder}" includedLayer)
+        if(includedLayer GREATER layer)
+            list(APPEND problems "${where}: ${folder} includes ${includedFolder}, a layer above it")
+        endif()
+    endforeach()
+endforeach()
+
+list(LENGTH sources count)
+if(problems)
+    foreach(problem IN LISTS problems)
+        message("${problem}")
+    endforeach()
+    list(LENGTH problems failed)
+    list(JOIN VARNELLO_LAYERS " < " order)
+    message(FATAL_ERROR "${failed} includes against the layers ${order}")
+endif()
+message(STATUS "${count} files of src/ include only their own layer and those below it")
