@@ -33,6 +33,7 @@ private Q_SLOTS:
     void everyReaderTurnsByTheSameTag();
     void heicReadings_data();
     void heicReadings();
+    void heicHeaderReadsOnlyItsBoxes();
     void unreadableHeader();
     void readerChoice_data();
     void readerChoice();
@@ -395,6 +396,59 @@ void TestPictureHeader::noRegularFile()
 #else
     QSKIP("named pipes and devices in the file system are POSIX's");
 #endif
+}
+
+namespace {
+
+// A file of `size` bytes: `head`, then a box that pads it with zeros, made
+// up as they are read. It counts what is read.
+class PaddedFile : public QIODevice
+{
+public:
+    PaddedFile(QByteArray head, qint64 size) : m_head(std::move(head)), m_size(size)
+    {
+        // A box of the padding's own size, which HEIF readers skip.
+        const quint32 box = quint32(std::min<qint64>(m_size - m_head.size(), 0xffffffff));
+        for (int shift : { 24, 16, 8, 0 })
+            m_head.append(char(box >> shift));
+        m_head.append("free");
+    }
+    qint64 size() const override { return m_size; }
+    bool isSequential() const override { return false; }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        const qint64 at = pos();
+        const qint64 count = std::min(most, m_size - at);
+        for (qint64 i = 0; i < count; ++i)
+            data[i] = at + i < m_head.size() ? m_head.at(at + i) : '\0';
+        bytesRead += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    qint64 m_size;
+};
+
+} // namespace
+
+void TestPictureHeader::heicHeaderReadsOnlyItsBoxes()
+{
+    if (!CanWriteHeic())
+        QSKIP("This build reads no HEIF.");
+    // A small phone picture padded to 1.5 GB: sized from its boxes alone, as
+    // a camera JPEG is from its header.
+    PaddedFile file(HeicFile(Filled(64, 48, Qt::green), 6), qint64(1536) << 20);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<PictureHeader> header = ReadPictureHeader(file, u"padded.heic"_qs);
+    QVERIFY(header);
+    QVERIFY(header->heif);
+    QCOMPARE(header->orientedPixels(), QSize(48, 64));
+    QVERIFY2(file.bytesRead < 1024 * 1024, qPrintable(QString::number(file.bytesRead)));
 }
 
 int main(int argc, char** argv)
