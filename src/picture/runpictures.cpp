@@ -75,7 +75,7 @@ QString RunPictures::copy(int key, const QString& path, QSizeF placed)
     if (!read)
         return path;
     const bool reduce = m_reduce && !placed.isEmpty() && ExceedsPixelsFor(*read, placed);
-    const bool turn = m_turnTagged && !read->orientation.isUpright();
+    const bool turn = needsTurning(read->orientation);
     if (!reduce && !read->heif && !turn)
         return path;
     bool png = false;

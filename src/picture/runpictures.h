@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -16,16 +17,19 @@
 // takes instead of a file it should not take as it is, made on worker
 // threads ahead of the office and kept in a private temporary folder until
 // the run ends: HEIF pictures as JPEG; with `reduce` photos reduced to 220
-// ppi; with `turnTagged` (for an office that ignores the camera's
-// Orientation tag) tagged pictures turned upright, a JPEG without decoding
+// ppi; and the tagged pictures that the office would not show upright
+// (`officeTurns` says which it does) turned upright, a JPEG without decoding
 // it where its size allows. A picture that needs none of these, or cannot be
 // decoded here, goes to the office as it is, which then reports what it
 // finds.
 class RunPictures
 {
 public:
-    explicit RunPictures(bool reduce, bool turnTagged = false)
-      : m_reduce(reduce), m_turnTagged(turnTagged)
+    // Which tagged pictures the office shows upright by itself; empty: all.
+    using OfficeTurns = std::function<bool(Orientation)>;
+
+    explicit RunPictures(bool reduce, OfficeTurns officeTurns = {})
+      : m_reduce(reduce), m_officeTurns(std::move(officeTurns))
     {
     }
     ~RunPictures();
@@ -44,7 +48,7 @@ public:
     // Whether picture `header` goes to the office as a copy.
     bool needsCopy(const PictureHeader& header) const
     {
-        return header.heif || m_reduce || (m_turnTagged && !header.orientation.isUpright());
+        return header.heif || m_reduce || needsTurning(header.orientation);
     }
     // Starts making the copy of picture `key` (the list position) for its
     // place (empty: its own size) on a worker thread, unless it needs none
@@ -56,12 +60,16 @@ public:
     QString take(int key, const QString& path, QSizeF placed);
 
 private:
+    bool needsTurning(Orientation orientation) const
+    {
+        return !orientation.isUpright() && m_officeTurns && !m_officeTurns(orientation);
+    }
     QString copy(int key, const QString& path, QSizeF placed);
     // The picture turned upright as a file; empty when it cannot be decoded.
     static QByteArray uprightFile(const QString& path, Orientation orientation, bool* isPng);
 
     const bool m_reduce;
-    const bool m_turnTagged;
+    const OfficeTurns m_officeTurns;
     PictureHeaderCache m_headers;
     QTemporaryDir m_folder;
     // Declared last: the workers end before the folder and the headers go.

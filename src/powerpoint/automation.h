@@ -111,10 +111,15 @@ public:
     // ending then) must not wait that long. Never throws; nothing for an
     // application that showed every step.
     virtual void ShowResult() {}
-    // No PowerPoint call: whether AddPicture shows a picture upright as its
-    // camera's Orientation tag says, as PowerPoint does. An application that
-    // does not is handed pictures turned upright beforehand.
-    virtual bool TurnsTaggedPictures() { return true; }
+    // No PowerPoint call: whether AddPicture shows a picture upright whose
+    // camera Orientation tag is `orientation` (2 to 8), as PowerPoint does
+    // with every tag. A picture the application would not show upright is
+    // handed to it turned upright beforehand.
+    virtual bool TurnsTaggedPicture(int orientation)
+    {
+        (void)orientation;
+        return true;
+    }
     // No PowerPoint call: the headers of the run's pictures, read once. An
     // application that needs a picture's header asks them instead of
     // reading the file again; they outlive the application. Nothing by

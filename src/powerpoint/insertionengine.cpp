@@ -215,8 +215,17 @@ void InsertionEngine::insertAll(Run& run)
         run.reduce = m_host.reducePhotos();
     }
     run.captions = m_host.captionPictures();
-    run.pictures = std::make_unique<RunPictures>(
-      run.reduce, run.application && !run.application->TurnsTaggedPictures());
+    // Asked once: the copies are made on threads of their own, which may
+    // outlive the application.
+    unsigned officeTurns = ~0u;
+    for (int tag = 2; run.application && tag <= 8; ++tag) {
+        if (!run.application->TurnsTaggedPicture(tag))
+            officeTurns &= ~(1u << tag);
+    }
+    run.pictures =
+      std::make_unique<RunPictures>(run.reduce, [officeTurns](Orientation orientation) {
+          return (officeTurns >> orientation.tag() & 1u) != 0;
+      });
     if (run.application)
         run.application->UsePictureHeaders(run.pictures->headers());
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))

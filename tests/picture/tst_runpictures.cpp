@@ -126,7 +126,9 @@ void TestRunPictures::taggedPictureGoesAsUprightCopy()
     fields.orientation = orientation;
     QVERIFY(WriteFileBytes(path, CameraJpeg(marked(stored), fields)));
 
-    RunPictures pictures(false, turnTagged);
+    // An office that mirrors nothing and turns nothing itself, or one that
+    // turns everything.
+    RunPictures pictures(false, [&](Orientation) { return !turnTagged; });
     const std::optional<PictureHeader> original = pictures.header(path);
     QVERIFY(original);
     QCOMPARE(pictures.needsCopy(*original), copied);

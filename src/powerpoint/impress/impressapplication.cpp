@@ -21,6 +21,7 @@
 
 #include <utility>
 
+#include "picture/orientation.h"
 #include "picture/pictureheadercache.h"
 
 using css::uno::Reference;
@@ -44,6 +45,11 @@ ImpressApplication::~ImpressApplication()
     finishPresentation(m_record->releaseLimit);
     if (m_ownOffice != 0 && !m_presentationAdded)
         endUnusedOffice();
+}
+
+bool ImpressApplication::TurnsTaggedPicture(int orientation)
+{
+    return !Orientation::fromTag(quint32(orientation)).mirrors();
 }
 
 void ImpressApplication::ShowResult()

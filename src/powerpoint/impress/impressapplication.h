@@ -59,9 +59,9 @@ public:
                                                   float height,
                                                   float fontSize) override;
     void ShowResult() override;
-    // The office's import ignores the tag (the document turns what it is
-    // handed unturned, but more slowly than a run's workers).
-    bool TurnsTaggedPictures() override { return false; }
+    // The office's import ignores the tag; the document turns the picture's
+    // shape instead, which cannot mirror it.
+    bool TurnsTaggedPicture(int orientation) override;
     void UsePictureHeaders(PictureHeaderCache& headers) override { m_headers = &headers; }
 
 private:

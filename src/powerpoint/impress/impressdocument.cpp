@@ -257,13 +257,15 @@ struct ImpressDocument::PictureSource
     OUString url;            // the file, by its own bytes
     QByteArray upright;      // the picture turned upright; empty when it goes in as stored
     bool swapsSides = false; // turned a quarter: the file's sides are the other way round
+    int rotateAngle = 0;     // the shape turns the stored picture, 1/100 degree anticlockwise
     bool lazy = false;       // the office may keep the bytes and decode them when drawn
 };
 
 struct ImpressDocument::MeasuredPicture
 {
     Reference<css::graphic::XGraphic> graphic;
-    css::awt::Size own; // 1/100 mm, when asked for
+    css::awt::Size own;  // 1/100 mm, when asked for; as shown
+    int rotateAngle = 0; // as PictureSource
 };
 
 Reference<css::drawing::XShape> ImpressDocument::addPicture(
@@ -300,13 +302,18 @@ ImpressDocument::PictureSource ImpressDocument::source(const QString& fileName,
       OUString(fileUrl.constData(), sal_Int32(fileUrl.size()), RTL_TEXTENCODING_ASCII_US);
 
     // The office's import ignores the camera's Orientation tag, and its API
-    // offers no way to turn a graphic; so a tagged picture goes in turned
-    // here, and takes the size the office gives the file, turned as well.
+    // offers no way to turn a graphic; so the shape turns a tagged picture,
+    // which costs the office nothing, and a mirrored one (which a shape
+    // cannot show) goes in turned here. Either takes the size the office
+    // gives the file, turned as well.
     // Read lazily, the office takes a file whose header looks right and
     // finds its body broken only when drawing it; a file whose header we
     // cannot read ourselves is read at once, so the office says what it is.
     source.lazy = header.has_value();
-    if (header && !header->orientation.isUpright()) {
+    if (header && !header->orientation.isUpright() && !header->orientation.mirrors()) {
+        source.rotateAngle = (360 - header->orientation.clockwiseDegrees()) * 100;
+        source.swapsSides = header->swapsSides();
+    } else if (header && !header->orientation.isUpright()) {
         source.upright = UprightPictureFile(fileName, header->orientation);
         source.swapsSides = !source.upright.isEmpty() && header->swapsSides();
     }
@@ -361,6 +368,7 @@ ImpressDocument::MeasuredPicture ImpressDocument::measure(const PictureSource& s
         if (source.swapsSides)
             picture.own = { picture.own.Height, picture.own.Width };
     }
+    picture.rotateAngle = source.rotateAngle;
     return picture;
 }
 
@@ -374,8 +382,15 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
     const Reference<css::drawing::XShapes> page = chosenPageShapes();
     const Reference<css::drawing::XShape> shape(
       m_office->factory->createInstance(ascii(graphicObjectShape)), UNO_QUERY_THROW);
-    shape->setPosition({ left, top });
-    shape->setSize(pictureSize(picture.own, width, height));
+    const css::awt::Size shown = pictureSize(picture.own, width, height);
+    // A turned shape holds the picture as stored and turns about its centre:
+    // turned a quarter, its sides are the other way round about the same
+    // centre.
+    const bool quarter = picture.rotateAngle % 18000 != 0;
+    const css::awt::Size size = quarter ? css::awt::Size{ shown.Height, shown.Width } : shown;
+    shape->setPosition(
+      { left + (shown.Width - size.Width) / 2, top + (shown.Height - size.Height) / 2 });
+    shape->setSize(size);
     page->add(shape);
     // Setting the graphic itself, not a URL, embeds the picture. The
     // office's texts are Unicode: bytes of a name that are not UTF-8 show
@@ -383,10 +398,13 @@ Reference<css::drawing::XShape> ImpressDocument::place(const MeasuredPicture& pi
     const QString name = QString::fromUtf8(EncodeFileName(QFileInfo(fileName).fileName()));
     // The name goes first: named after it has its graphic, the shape
     // decodes a graphic that was read lazily at once.
-    const OUString names[] = { ascii("Name"), ascii("Graphic") };
-    const Any values[] = { Any(toOUString(name)), Any(picture.graphic) };
+    const OUString names[] = { ascii("Name"), ascii("Graphic"), ascii("RotateAngle") };
+    const Any values[] = { Any(toOUString(name)),
+                           Any(picture.graphic),
+                           Any(sal_Int32(picture.rotateAngle)) };
+    const sal_Int32 count = picture.rotateAngle != 0 ? 3 : 2;
     Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
-      ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+      ->setPropertyValues(Sequence<OUString>(names, count), Sequence<Any>(values, count));
     return shape;
 }
 

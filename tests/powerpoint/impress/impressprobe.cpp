@@ -1,7 +1,9 @@
 #include "impressprobe.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "powerpoint/impress/unosession.h"
 
 #include <com/sun/star/awt/Point.hpp>
+#include <com/sun/star/awt/Rectangle.hpp>
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -106,10 +109,31 @@ bool isText(const Reference<css::uno::XInterface>& shape)
       ->supportsService(ascii("com.sun.star.drawing.TextShape"));
 }
 
-// A shape's place and size, into a record of the probe.
+// How far a shape turns what it holds, in 1/100 degree anticlockwise.
+sal_Int32 rotateAngleOf(const Reference<css::drawing::XShape>& shape)
+{
+    sal_Int32 angle = 0;
+    Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+      ->getPropertyValue(ascii("RotateAngle")) >>= angle;
+    return angle;
+}
+
+// A shape's place and size as the slide shows it, into a record of the
+// probe. A turned shape's own place is a corner of it turned; its bounding
+// box is where it shows (one unit larger each way, as the office counts it).
 template<typename Record>
 void readBox(const Reference<css::drawing::XShape>& shape, Record& record)
 {
+    if (rotateAngleOf(shape) != 0) {
+        css::awt::Rectangle bounds;
+        Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+          ->getPropertyValue(ascii("BoundRect")) >>= bounds;
+        record.left = bounds.X;
+        record.top = bounds.Y;
+        record.width = bounds.Width - 1;
+        record.height = bounds.Height - 1;
+        return;
+    }
     const css::awt::Point position = shape->getPosition();
     const css::awt::Size size = shape->getSize();
     record.left = position.X;
@@ -361,6 +385,13 @@ void ImpressProbe::savePicture(int page, int picture, const QString& pngPath)
             };
             css::graphic::GraphicProvider::create(context)->storeGraphic(
               graphic, Sequence<css::beans::PropertyValue>(target, 2));
+            // Turned as the shape shows it.
+            const sal_Int32 angle =
+              rotateAngleOf(Reference<css::drawing::XShape>(shape, UNO_QUERY_THROW));
+            if (angle != 0) {
+                const QImage held(pngPath);
+                held.transformed(QTransform().rotate(-angle / 100.0)).save(pngPath, "PNG");
+            }
             return;
         }
         throw Automation::Error(

@@ -57,7 +57,8 @@ public:
     // Closes the presentation without saving it.
     void close();
     // Writes the graphic of a picture (page and picture by index, as slides()
-    // lists them) to a PNG file, as the office holds it.
+    // lists them) to a PNG file, as the office holds it, turned as its shape
+    // shows it.
     void savePicture(int page, int picture, const QString& pngPath);
 
 private:
