@@ -5,12 +5,22 @@
 // a bus every Qt program's accessibility start tries to launch one, which
 // costs a few milliseconds; the bare window pays it once its window is shown,
 // the program while building its window.
+// Then what each part of the start-up adds, one row each, every launch in
+// turn with the bare window: the bare window with one piece of the start-up
+// added (bench/barepieces.cpp), and the program with one part taken away or,
+// for the samples, at its first start. Beside each time, the processor time
+// the launch's threads had until the window showed: on a machine shared with
+// other work it moves far less than the time does.
+// "startupbench N" counts N launches of each instead of five.
 // It ends every process it starts by its process id.
 
 #include "xvfbdisplay.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -24,8 +34,10 @@
 
 namespace {
 
-constexpr int Rounds = 5;
+// Launches of each counted; "startupbench N" takes N instead.
+int Rounds = 5;
 constexpr int WindowWaitMs = 60000;
+constexpr double TargetRatio = 1.3;
 
 double median(QList<double> values)
 {
@@ -82,21 +94,48 @@ private:
     bool m_ok = false;
 };
 
-// One launch: milliseconds to its first mapped window, or nothing.
-std::optional<qint64> launch(const QString& program,
-                             const QProcessEnvironment& environment,
-                             MapWatcher& watcher)
+// What one launch took until its first window was mapped: the time, and
+// the processor time its threads had by then, which a loaded machine
+// stretches less.
+struct Shown
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// The processor time all threads of process `pid` have had so far.
+double cpuMsOf(qint64 pid)
+{
+    double nanoseconds = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            nanoseconds += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return nanoseconds / 1e6;
+}
+
+// One launch: its figures to its first mapped window, or nothing.
+std::optional<Shown> launch(const QString& program,
+                            const QStringList& arguments,
+                            const QProcessEnvironment& environment,
+                            MapWatcher& watcher)
 {
     watcher.drain();
     QProcess process;
     process.setProgram(program);
+    process.setArguments(arguments);
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
     process.start();
-    const std::optional<qint64> shown = watcher.waitForMap(timer);
+    const std::optional<qint64> mapped = watcher.waitForMap(timer);
+    std::optional<Shown> shown;
+    if (mapped)
+        shown = Shown{ double(*mapped), cpuMsOf(process.processId()) };
     process.kill();
     process.waitForFinished(10000);
     return shown;
@@ -123,35 +162,212 @@ QString startSessionBus(QProcess& bus)
     return QString::fromUtf8(line.trimmed());
 }
 
+// What is launched: a program with its arguments, optionally with a
+// settings folder of its own made anew before every launch (a first start).
+struct Launch
+{
+    QString label;
+    QString program;
+    QStringList arguments;
+    bool firstStart = false;
+};
+
+// One launch of `what` in `environment`.
+std::optional<Shown> launchOnce(const Launch& what,
+                                QProcessEnvironment environment,
+                                MapWatcher& watcher)
+{
+    std::optional<QTemporaryDir> config;
+    if (what.firstStart) {
+        config.emplace();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config->path());
+    }
+    return launch(what.program, what.arguments, environment, watcher);
+}
+
+// Each of `launches` in turn with the bare window, Rounds times after one
+// uncounted round that warms the file cache and records the first-start
+// settings; the medians by label, the bare window's under "". Nothing when a
+// window did not show.
+std::optional<QHash<QString, Shown>> measure(const QList<Launch>& launches,
+                                             const QProcessEnvironment& environment,
+                                             MapWatcher& watcher)
+{
+    const Launch bare{ QString(), QStringLiteral(VARNELLO_BARE_WINDOW), {}, false };
+    QHash<QString, QList<double>> times;
+    QHash<QString, QList<double>> cpuTimes;
+    for (int round = 0; round <= Rounds; ++round) {
+        for (const Launch& what : launches) {
+            for (const Launch* one : { &bare, &what }) {
+                const std::optional<Shown> shown = launchOnce(*one, environment, watcher);
+                if (!shown) {
+                    std::fprintf(stderr,
+                                 "%s %s showed no window\n",
+                                 qPrintable(one->program),
+                                 qPrintable(one->arguments.join(QLatin1Char(' '))));
+                    return std::nullopt;
+                }
+                if (round > 0) {
+                    times[one->label].append(shown->wallMs);
+                    cpuTimes[one->label].append(shown->cpuMs);
+                }
+            }
+        }
+    }
+    QHash<QString, Shown> medians;
+    for (auto it = times.cbegin(); it != times.cend(); ++it)
+        medians.insert(it.key(), { median(it.value()), median(cpuTimes.value(it.key())) });
+    return medians;
+}
+
 // The program against the bare window, in turn; prints the medians and the
 // ratio, labelled. Nonzero when a window did not show.
 int compare(const QProcessEnvironment& environment, MapWatcher& watcher, const char* label)
 {
-    const QString programs[2] = { QStringLiteral(VARNELLO_BARE_WINDOW),
-                                  QStringLiteral(VARNELLO_PROGRAM) };
-    QList<double> times[2];
-    // The first launch of each warms the file cache and records the
-    // program's first-start settings; it is not counted.
-    for (int round = 0; round <= Rounds; ++round) {
-        for (int which = 0; which < 2; ++which) {
-            const std::optional<qint64> shown = launch(programs[which], environment, watcher);
-            if (!shown) {
-                std::fprintf(stderr, "%s showed no window\n", qPrintable(programs[which]));
-                return 1;
-            }
-            if (round > 0)
-                times[which].append(double(*shown));
-        }
-    }
-    const double bare = median(times[0]);
-    const double ours = median(times[1]);
+    const Launch program{ QStringLiteral("program"), QStringLiteral(VARNELLO_PROGRAM), {}, false };
+    const std::optional<QHash<QString, Shown>> medians = measure({ program }, environment, watcher);
+    if (!medians)
+        return 1;
+    const Shown bare = medians->value(QString());
+    const Shown ours = medians->value(program.label);
     std::printf("launch to shown window, %s, median of %d: bare Qt window %.0f ms, "
-                "program %.0f ms, ratio %.2f (target <= 1.5)\n",
+                "program %.0f ms, ratio %.2f (target <= %.1f); processor time %.0f ms "
+                "against %.0f ms, ratio %.2f\n",
                 label,
                 Rounds,
-                bare,
-                ours,
-                bare > 0 ? ours / bare : 0.0);
+                bare.wallMs,
+                ours.wallMs,
+                bare.wallMs > 0 ? ours.wallMs / bare.wallMs : 0.0,
+                TargetRatio,
+                ours.cpuMs,
+                bare.cpuMs,
+                bare.cpuMs > 0 ? ours.cpuMs / bare.cpuMs : 0.0);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The program folder again in `folder`, the program file copied (it finds its
+// files beside itself) and the rest linked, without the entry `left out`.
+bool programFolderWithout(const QString& folder, const QString& leftOut)
+{
+    const QFileInfo program(QStringLiteral(VARNELLO_PROGRAM));
+    const QDir source = program.absoluteDir();
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = folder + QLatin1Char('/') + entry.fileName();
+        if (entry.fileName() == leftOut)
+            continue;
+        const bool made = entry.fileName() == program.fileName()
+                            ? QFile::copy(entry.absoluteFilePath(), target)
+                            : QFile::link(entry.absoluteFilePath(), target);
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+// What each part of the start-up adds to a launch, one row each: pieces
+// added to the bare window, and the program with a part taken away. Nonzero
+// when a window did not show.
+int breakDown(const QProcessEnvironment& environment, MapWatcher& watcher)
+{
+    QTemporaryDir withoutSkin;
+    QTemporaryDir withoutCursor;
+    if (!withoutSkin.isValid() || !withoutCursor.isValid() ||
+        !programFolderWithout(withoutSkin.path(), QStringLiteral("x")) ||
+        !programFolderWithout(withoutCursor.path(), QStringLiteral("HAND-M.CUR"))) {
+        std::fprintf(stderr, "cannot lay out the program folder without a file\n");
+        return 1;
+    }
+    const QString programName = QFileInfo(QStringLiteral(VARNELLO_PROGRAM)).fileName();
+    const QString module = QFileInfo(QStringLiteral(VARNELLO_PROGRAM)).absolutePath() +
+                           QStringLiteral("/" VARNELLO_MODULE);
+    const QString pieces = QStringLiteral(VARNELLO_BARE_PIECES);
+    // Label, and what it is measured against: "" the bare window, else the row
+    // so labelled.
+    struct Row
+    {
+        Launch launch;
+        QString against;
+    };
+    const QList<Row> rows = {
+        { { QStringLiteral("libraries: bare window linked with the program's libraries"),
+            pieces,
+            {},
+            false },
+          QString() },
+        { { QStringLiteral("fonts: bare window with a label in the window's font"),
+            pieces,
+            { QStringLiteral("text") },
+            false },
+          QString() },
+        { { QStringLiteral("accessibility: its bridge started before showing"),
+            pieces,
+            { QStringLiteral("accessibility") },
+            false },
+          QString() },
+        { { QStringLiteral("thumbnails: the thumbnail source and its thread pool"),
+            pieces,
+            { QStringLiteral("thumbnails") },
+            false },
+          QStringLiteral("libraries: bare window linked with the program's libraries") },
+        { { QStringLiteral("settings: the start-up's reads of the settings store"),
+            pieces,
+            { QStringLiteral("settings") },
+            false },
+          QStringLiteral("libraries: bare window linked with the program's libraries") },
+        { { QStringLiteral("module: the backend module loaded (the program: after its paint)"),
+            pieces,
+            { QStringLiteral("module=") + module },
+            false },
+          QStringLiteral("libraries: bare window linked with the program's libraries") },
+        { { QStringLiteral("program"), QStringLiteral(VARNELLO_PROGRAM), {}, false }, QString() },
+        { { QStringLiteral("samples: the program's first start, recording the samples"),
+            QStringLiteral(VARNELLO_PROGRAM),
+            {},
+            true },
+          QStringLiteral("program") },
+        { { QStringLiteral("skin: the program without its style sheet (x/o.cjs)"),
+            withoutSkin.filePath(programName),
+            {},
+            false },
+          QStringLiteral("program") },
+        { { QStringLiteral("cursor: the program without its hand cursor (HAND-M.CUR)"),
+            withoutCursor.filePath(programName),
+            {},
+            false },
+          QStringLiteral("program") },
+    };
+    QList<Launch> launches;
+    for (const Row& row : rows)
+        launches.append(row.launch);
+    if (!QFileInfo::exists(module))
+        launches.removeIf(
+          [](const Launch& launch) { return launch.label.startsWith(QLatin1String("module")); });
+    const std::optional<QHash<QString, Shown>> medians = measure(launches, environment, watcher);
+    if (!medians)
+        return 1;
+    const Shown bare = medians->value(QString());
+    std::printf("each part, median of %d launches in turn with the bare window (%.0f ms, "
+                "processor %.0f ms):\n",
+                Rounds,
+                bare.wallMs,
+                bare.cpuMs);
+    for (const Row& row : rows) {
+        if (!medians->contains(row.launch.label))
+            continue;
+        const Shown time = medians->value(row.launch.label);
+        const Shown base = row.against.isEmpty() ? bare : medians->value(row.against);
+        std::printf("  %-64s %4.0f ms %+4.0f ms, processor %3.0f ms %+4.0f ms, against %s\n",
+                    qPrintable(row.launch.label),
+                    time.wallMs,
+                    time.wallMs - base.wallMs,
+                    time.cpuMs,
+                    time.cpuMs - base.cpuMs,
+                    row.against.isEmpty()
+                      ? "the bare window"
+                      : qPrintable(row.against.section(QLatin1Char(':'), 0, 0)));
+    }
     std::fflush(stdout);
     return 0;
 }
@@ -161,6 +377,8 @@ int compare(const QProcessEnvironment& environment, MapWatcher& watcher, const c
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc > 1)
+        Rounds = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
@@ -195,6 +413,11 @@ int main(int argc, char** argv)
     if (status == 0) {
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         status = compare(environment, watcher, "without a session bus");
+    }
+    if (status == 0) {
+        if (!busAddress.isEmpty())
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        status = breakDown(environment, watcher);
     }
     if (bus.state() != QProcess::NotRunning) {
         bus.kill();

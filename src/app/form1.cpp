@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/cursorfile.h"
 #include "app/edgelayout.h"
@@ -327,6 +328,21 @@ void Form1::Form_Load()
 void Form1::FinishStartUp()
 {
     ::CheckPowerPointLoads(m_services.server, dialogs(), m_services.endProgram);
+}
+
+void Form1::FinishStartUpAfterFirstPaint()
+{
+    m_finishAfterPaint = true;
+}
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_finishAfterPaint)
+        return;
+    m_finishAfterPaint = false;
+    // Queued: the rest of the window paints and goes to the screen first.
+    QTimer::singleShot(0, this, &Form1::FinishStartUp);
 }
 
 void Form1::ApplySkin()

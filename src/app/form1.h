@@ -74,6 +74,10 @@ public:
     // not, the not-installed message shows and the program ends, as when the
     // start-up finds the application missing.
     void FinishStartUp();
+    // Runs FinishStartUp at the first turn of the event loop after the
+    // window's first paint: the window's picture goes out before the backend
+    // loads, so the window appears sooner.
+    void FinishStartUpAfterFirstPaint();
     // Ends the program at once through Services::endProgram; nothing is saved.
     void Form_Unload();
 
@@ -110,6 +114,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -161,4 +166,5 @@ private:
     std::unique_ptr<InsertionEngine> m_engine;
     std::optional<QCursor> m_mouseIcon; // "HAND-M.CUR" when it loaded
     int m_pointer = DefaultPointer;
+    bool m_finishAfterPaint = false;
 };

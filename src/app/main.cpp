@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -53,8 +52,7 @@ int main(int argc, char* argv[])
     Form1 window({ dialogs, settings, *fileSystem, *server, programFolder, endProgram });
     dialogs.setOwner(&window);
     window.Form_Load();
+    window.FinishStartUpAfterFirstPaint();
     window.show();
-    // At the first turn of the event loop, once the window is on its way.
-    QTimer::singleShot(0, &window, &Form1::FinishStartUp);
     return application.exec();
 }

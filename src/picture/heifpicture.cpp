@@ -1,24 +1,31 @@
 #include "heifpicture.h"
 
 #include <QIODevice>
-#include <libheif/heif.h>
+
+#include "heiflibrary.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
 
+// The library's calls; only asked for once a file was opened with them.
+const HeifLibrary& calls()
+{
+    return *HeifLibrary::get();
+}
+
 struct ContextDeleter
 {
-    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_context* context) const { calls().context_free(context); }
 };
 struct HandleDeleter
 {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(heif_image_handle* handle) const { calls().image_handle_release(handle); }
 };
 struct ImageDeleter
 {
-    void operator()(heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_image* image) const { calls().image_release(image); }
 };
 using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
@@ -75,11 +82,12 @@ public:
       : m_reader{ device, device.pos(), device.size() - device.pos() }
     {
         // A device that cannot seek (a pipe) would have to be read whole.
-        if (device.isSequential())
+        if (device.isSequential() || !HeifLibrary::get())
             return;
-        m_context.reset(heif_context_alloc());
+        m_context.reset(calls().context_alloc());
         if (m_context &&
-            heif_context_read_from_reader(m_context.get(), &DeviceReaderCalls, &m_reader, nullptr)
+            calls()
+                .context_read_from_reader(m_context.get(), &DeviceReaderCalls, &m_reader, nullptr)
                 .code != heif_error_Ok)
             m_context.reset();
     }
@@ -88,8 +96,8 @@ public:
     Handle primary() const
     {
         heif_image_handle* handle = nullptr;
-        if (!m_context ||
-            heif_context_get_primary_image_handle(m_context.get(), &handle).code != heif_error_Ok)
+        if (!m_context || calls().context_get_primary_image_handle(m_context.get(), &handle).code !=
+                            heif_error_Ok)
             return nullptr;
         return Handle(handle);
     }
@@ -102,26 +110,26 @@ private:
 // The smallest thumbnail of the picture that still covers box, if any.
 Handle thumbnailCovering(const Handle& picture, const QSize& box)
 {
-    const int count = heif_image_handle_get_number_of_thumbnails(picture.get());
+    const int count = calls().image_handle_get_number_of_thumbnails(picture.get());
     if (count <= 0 || box.isEmpty())
         return nullptr;
     std::vector<heif_item_id> ids(size_t(count), 0);
-    heif_image_handle_get_list_of_thumbnail_IDs(picture.get(), ids.data(), count);
+    calls().image_handle_get_list_of_thumbnail_IDs(picture.get(), ids.data(), count);
     Handle best;
     for (const heif_item_id id : ids) {
         heif_image_handle* thumbnail = nullptr;
-        if (heif_image_handle_get_thumbnail(picture.get(), id, &thumbnail).code != heif_error_Ok)
+        if (calls().image_handle_get_thumbnail(picture.get(), id, &thumbnail).code != heif_error_Ok)
             continue;
         Handle candidate(thumbnail);
-        const QSize size(heif_image_handle_get_width(thumbnail),
-                         heif_image_handle_get_height(thumbnail));
-        const QSize needed = QSize(heif_image_handle_get_width(picture.get()),
-                                   heif_image_handle_get_height(picture.get()))
+        const QSize size(calls().image_handle_get_width(thumbnail),
+                         calls().image_handle_get_height(thumbnail));
+        const QSize needed = QSize(calls().image_handle_get_width(picture.get()),
+                                   calls().image_handle_get_height(picture.get()))
                                .scaled(box, Qt::KeepAspectRatio);
         if (size.width() < needed.width() || size.height() < needed.height())
             continue;
         if (!best ||
-            heif_image_handle_get_width(thumbnail) < heif_image_handle_get_width(best.get()))
+            calls().image_handle_get_width(thumbnail) < calls().image_handle_get_width(best.get()))
             best = std::move(candidate);
     }
     return best;
@@ -129,22 +137,23 @@ Handle thumbnailCovering(const Handle& picture, const QSize& box)
 
 QImage decode(const Handle& handle)
 {
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    const bool alpha = calls().image_handle_has_alpha_channel(handle.get());
     heif_image* decoded = nullptr;
     // The decoder applies the file's turns and mirrors by default.
-    if (heif_decode_image(handle.get(),
-                          &decoded,
-                          heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                          nullptr)
+    if (calls()
+          .decode_image(handle.get(),
+                        &decoded,
+                        heif_colorspace_RGB,
+                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                        nullptr)
           .code != heif_error_Ok)
         return QImage();
     const Image image(decoded);
     int stride = 0;
     const uint8_t* pixels =
-      heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+      calls().image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = calls().image_get_width(image.get(), heif_channel_interleaved);
+    const int height = calls().image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0)
         return QImage();
     // A copy: the decoder's planes go with its image.
@@ -157,10 +166,12 @@ QImage decode(const Handle& handle)
 
 bool IsHeifPicture(const QByteArray& head)
 {
-    if (head.size() < 12)
+    // Every HEIF file opens with its "ftyp" box: other pictures are told
+    // apart without opening the library.
+    if (head.size() < 12 || head.mid(4, 4) != QByteArrayLiteral("ftyp") || !HeifLibrary::get())
         return false;
     const heif_filetype_result type =
-      heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
+      calls().check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
     return type == heif_filetype_yes_supported;
 }
 
@@ -171,8 +182,8 @@ std::optional<QSize> HeifShownSize(QIODevice& file)
     if (!handle)
         return std::nullopt;
     // The handle's size is the one viewers show, its turns applied.
-    const QSize size(heif_image_handle_get_width(handle.get()),
-                     heif_image_handle_get_height(handle.get()));
+    const QSize size(calls().image_handle_get_width(handle.get()),
+                     calls().image_handle_get_height(handle.get()));
     if (size.isEmpty())
         return std::nullopt;
     return size;
@@ -199,14 +210,14 @@ QByteArray HeifExif(QIODevice& file)
     if (!handle)
         return QByteArray();
     heif_item_id id = 0;
-    if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1)
+    if (calls().image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1)
         return QByteArray();
-    const size_t size = heif_image_handle_get_metadata_size(handle.get(), id);
+    const size_t size = calls().image_handle_get_metadata_size(handle.get(), id);
     // An EXIF block is at most 64 KB in a JPEG; a few times that is plenty.
     if (size < 4 || size > 1024 * 1024)
         return QByteArray();
     QByteArray block(qsizetype(size), Qt::Uninitialized);
-    if (heif_image_handle_get_metadata(handle.get(), id, block.data()).code != heif_error_Ok)
+    if (calls().image_handle_get_metadata(handle.get(), id, block.data()).code != heif_error_Ok)
         return QByteArray();
     // The block starts with the offset of the TIFF header after that field.
     const quint32 offset = quint32(quint8(block.at(0))) << 24 | quint32(quint8(block.at(1))) << 16 |

@@ -1,18 +1,18 @@
 #include "jpegturn.h"
 
 #include <QBuffer>
-#include <turbojpeg.h>
 
 #include <memory>
 
 #include "exifreader.h"
 #include "jpegsegments.h"
+#include "turbojpeglibrary.h"
 
 namespace {
 
 struct HandleDeleter
 {
-    void operator()(void* handle) const { tjDestroy(handle); }
+    void operator()(void* handle) const { TurboJpegLibrary::get()->destroy(handle); }
 };
 
 // The operation that shows stored pixels upright, for each tag.
@@ -63,7 +63,10 @@ QByteArray LosslessUprightJpeg(const QByteArray& jpeg, Orientation orientation)
 {
     if (orientation.isUpright() || !JpegSegments::isJpeg(jpeg))
         return QByteArray();
-    const std::unique_ptr<void, HandleDeleter> handle(tjInitTransform());
+    const TurboJpegLibrary* const turbo = TurboJpegLibrary::get();
+    if (!turbo)
+        return QByteArray();
+    const std::unique_ptr<void, HandleDeleter> handle(turbo->initTransform());
     if (!handle)
         return QByteArray();
     tjtransform transform = {};
@@ -71,19 +74,19 @@ QByteArray LosslessUprightJpeg(const QByteArray& jpeg, Orientation orientation)
     transform.options = TJXOPT_PERFECT;
     unsigned char* turned = nullptr;
     unsigned long turnedSize = 0;
-    if (tjTransform(handle.get(),
-                    reinterpret_cast<const unsigned char*>(jpeg.constData()),
-                    static_cast<unsigned long>(jpeg.size()),
-                    1,
-                    &turned,
-                    &turnedSize,
-                    &transform,
-                    0) != 0) {
-        tjFree(turned);
+    if (turbo->transform(handle.get(),
+                         reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                         static_cast<unsigned long>(jpeg.size()),
+                         1,
+                         &turned,
+                         &turnedSize,
+                         &transform,
+                         0) != 0) {
+        turbo->free(turned);
         return QByteArray();
     }
     QByteArray result(reinterpret_cast<const char*>(turned), qsizetype(turnedSize));
-    tjFree(turned);
+    turbo->free(turned);
     markUpright(result);
     return result;
 }

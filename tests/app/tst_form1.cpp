@@ -375,6 +375,65 @@ private Q_SLOTS:
         QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
     }
 
+    void backendLoadsAfterTheFirstPaint_data()
+    {
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("a backend that loads leaves the window open") << true;
+        QTest::newRow("a backend that does not load ends the program") << false;
+    }
+
+    // The window's first picture goes out before the backend's code loads,
+    // which then decides, as before, whether the program goes on.
+    void backendLoadsAfterTheFirstPaint()
+    {
+        QFETCH(bool, loads);
+        struct LoadingServer : FakeServer
+        {
+            bool Load() override
+            {
+                onLoad();
+                return loads;
+            }
+            std::function<void()> onLoad;
+            bool loads = true;
+        };
+        struct PaintCounter : QObject
+        {
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+            int paints = 0;
+        };
+        Fixture f;
+        LoadingServer server;
+        server.loads = loads;
+        int endCalls = 0;
+        Form1 window(
+          { f.dialogs, f.settings, *f.fileSystem, server, f.programFolder, [&] { ++endCalls; } });
+        PaintCounter painted;
+        window.installEventFilter(&painted);
+        std::optional<int> paintsAtLoad;
+        int loadCalls = 0;
+        server.onLoad = [&] {
+            ++loadCalls;
+            paintsAtLoad = painted.paints;
+        };
+
+        window.Form_Load();
+        window.FinishStartUpAfterFirstPaint();
+        window.show();
+        QTRY_VERIFY(paintsAtLoad.has_value());
+        QVERIFY(*paintsAtLoad >= 1);
+        QCOMPARE(endCalls, loads ? 0 : 1);
+        QCOMPARE(f.dialogs.messageTexts().size(), loads ? 0 : 1);
+        // Later paints load nothing again.
+        window.repaint();
+        QTest::qWait(20);
+        QCOMPARE(loadCalls, 1);
+    }
+
     void closingEndsTheProgram()
     {
         Fixture f;
