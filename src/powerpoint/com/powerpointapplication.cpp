@@ -14,6 +14,14 @@ public:
     {
         callPowerPoint([this] { m_slide.select(); });
     }
+    void SetAdvanceOnTime(float) override
+    {
+        throw Automation::Error(QStringLiteral("not implemented"));
+    }
+    void SetBackgroundFill(int) override
+    {
+        throw Automation::Error(QStringLiteral("not implemented"));
+    }
 
 private:
     ComSlide m_slide;
@@ -27,6 +35,11 @@ public:
     {
         callPowerPoint([this, replace] { m_shape.select(replace); });
     }
+    void SetAlternativeText(const QString&) override
+    {
+        throw Automation::Error(QStringLiteral("not implemented"));
+    }
+    void SetTextColor(int) override { throw Automation::Error(QStringLiteral("not implemented")); }
 
 private:
     ComShape m_shape;
@@ -68,6 +81,21 @@ float PowerPointApplication::SlideWidth()
 float PowerPointApplication::SlideHeight()
 {
     return callPowerPoint([this] { return m_application.slideHeight(); });
+}
+
+void PowerPointApplication::SetSlideSize(float, float)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
+
+void PowerPointApplication::SetLoopUntilStopped(int)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
+
+int PowerPointApplication::SlidesCount()
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
 }
 
 std::unique_ptr<Automation::Shape> PowerPointApplication::AddPicture(const QString& fileName,

@@ -143,6 +143,21 @@ float ImpressApplication::SlideHeight()
     return toPoints(activePresentation()->slideSize().height());
 }
 
+void ImpressApplication::SetSlideSize(float, float)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
+
+void ImpressApplication::SetLoopUntilStopped(int)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
+
+int ImpressApplication::SlidesCount()
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
+
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,
                                                                   int linkToFile,
                                                                   int saveWithDocument,

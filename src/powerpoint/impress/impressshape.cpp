@@ -16,3 +16,13 @@ void ImpressShape::Select(int replace)
 {
     m_document->selectShape(m_shape, replace != Automation::msoFalse);
 }
+
+void ImpressShape::SetAlternativeText(const QString&)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
+
+void ImpressShape::SetTextColor(int)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}

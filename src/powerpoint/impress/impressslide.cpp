@@ -16,3 +16,13 @@ void ImpressSlide::Select()
 {
     m_document->selectPage(m_page);
 }
+
+void ImpressSlide::SetAdvanceOnTime(float)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
+
+void ImpressSlide::SetBackgroundFill(int)
+{
+    throw Automation::Error(QStringLiteral("not implemented"));
+}
