@@ -14,13 +14,13 @@ public:
     {
         callPowerPoint([this] { m_slide.select(); });
     }
-    void SetAdvanceOnTime(float) override
+    void SetAdvanceOnTime(float seconds) override
     {
-        throw Automation::Error(QStringLiteral("not implemented"));
+        callPowerPoint([this, seconds] { m_slide.setAdvanceOnTime(seconds); });
     }
-    void SetBackgroundFill(int) override
+    void SetBackgroundFill(int rgb) override
     {
-        throw Automation::Error(QStringLiteral("not implemented"));
+        callPowerPoint([this, rgb] { m_slide.setBackgroundFill(rgb); });
     }
 
 private:
@@ -35,11 +35,15 @@ public:
     {
         callPowerPoint([this, replace] { m_shape.select(replace); });
     }
-    void SetAlternativeText(const QString&) override
+    void SetAlternativeText(const QString& text) override
     {
-        throw Automation::Error(QStringLiteral("not implemented"));
+        const std::wstring content = text.toStdWString();
+        callPowerPoint([this, &content] { m_shape.setAlternativeText(content); });
     }
-    void SetTextColor(int) override { throw Automation::Error(QStringLiteral("not implemented")); }
+    void SetTextColor(int rgb) override
+    {
+        callPowerPoint([this, rgb] { m_shape.setTextColor(rgb); });
+    }
 
 private:
     ComShape m_shape;
@@ -83,19 +87,19 @@ float PowerPointApplication::SlideHeight()
     return callPowerPoint([this] { return m_application.slideHeight(); });
 }
 
-void PowerPointApplication::SetSlideSize(float, float)
+void PowerPointApplication::SetSlideSize(float width, float height)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    callPowerPoint([this, width, height] { m_application.setSlideSize(width, height); });
 }
 
-void PowerPointApplication::SetLoopUntilStopped(int)
+void PowerPointApplication::SetLoopUntilStopped(int value)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    callPowerPoint([this, value] { m_application.setLoopUntilStopped(value); });
 }
 
 int PowerPointApplication::SlidesCount()
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    return callPowerPoint([this] { return m_application.slidesCount(); });
 }
 
 std::unique_ptr<Automation::Shape> PowerPointApplication::AddPicture(const QString& fileName,

@@ -143,19 +143,23 @@ float ImpressApplication::SlideHeight()
     return toPoints(activePresentation()->slideSize().height());
 }
 
-void ImpressApplication::SetSlideSize(float, float)
+void ImpressApplication::SetSlideSize(float width, float height)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    if (width <= 0 || height <= 0)
+        throw Automation::Error(QStringLiteral("A slide of %1 x %2 points cannot be made.")
+                                  .arg(double(width))
+                                  .arg(double(height)));
+    activePresentation()->setSlideSize(toHundredthMm(width), toHundredthMm(height));
 }
 
-void ImpressApplication::SetLoopUntilStopped(int)
+void ImpressApplication::SetLoopUntilStopped(int value)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    activePresentation()->setEndless(value != Automation::msoFalse);
 }
 
 int ImpressApplication::SlidesCount()
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    return activePresentation()->slideCount();
 }
 
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,

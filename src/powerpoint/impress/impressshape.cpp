@@ -1,6 +1,7 @@
 #include "impressshape.h"
 
 #include "impressdocument.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/drawing/XShape.hpp>
 
@@ -17,12 +18,12 @@ void ImpressShape::Select(int replace)
     m_document->selectShape(m_shape, replace != Automation::msoFalse);
 }
 
-void ImpressShape::SetAlternativeText(const QString&)
+void ImpressShape::SetAlternativeText(const QString& text)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    m_document->setAlternativeText(m_shape, text);
 }
 
-void ImpressShape::SetTextColor(int)
+void ImpressShape::SetTextColor(int rgb)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    m_document->setTextColor(m_shape, toUnoColor(rgb));
 }

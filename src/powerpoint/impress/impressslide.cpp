@@ -1,6 +1,7 @@
 #include "impressslide.h"
 
 #include "impressdocument.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/drawing/XDrawPage.hpp>
 
@@ -17,12 +18,12 @@ void ImpressSlide::Select()
     m_document->selectPage(m_page);
 }
 
-void ImpressSlide::SetAdvanceOnTime(float)
+void ImpressSlide::SetAdvanceOnTime(float seconds)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    m_document->setAutomaticChange(m_page, double(seconds));
 }
 
-void ImpressSlide::SetBackgroundFill(int)
+void ImpressSlide::SetBackgroundFill(int rgb)
 {
-    throw Automation::Error(QStringLiteral("not implemented"));
+    m_document->setBackground(m_page, toUnoColor(rgb));
 }
