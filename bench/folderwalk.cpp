@@ -100,6 +100,7 @@ public:
     bool lastInputCancelled() const override { return false; }
     QStringList openFiles(const OpenFilesRequest&) override { return {}; }
     QString pickFolder(const QString&, const QString&) override { return m_root; }
+    bool exec(QDialog&) override { return false; }
     void openFolder(const QString&) override {}
     void setApplicationTitle(const QString&) override {}
     QString applicationTitle() const override { return {}; }

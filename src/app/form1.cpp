@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include "app/cursorfile.h"
+#include "app/deckdialog.h"
+#include "app/deckoptionsstore.h"
 #include "app/edgelayout.h"
 #include "app/form1hosts.h"
 #include "app/listmenu.h"
@@ -75,6 +77,7 @@ Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_ser
                                     m_reduceCheck,
                                     m_captionCheck,
                                     m_progressBar },
+      *m_deckOptions,
       *m_list,
       dialogs());
     m_engine = std::make_unique<InsertionEngine>(m_services.server, *m_insertionHost, fileSystem());
@@ -210,6 +213,53 @@ void Form1::buildOptions()
                                      QStringLiteral("Check3"),
                                      1000,
                                      CaptionPicturesKey);
+    buildDeckButton();
+}
+
+void Form1::buildDeckButton()
+{
+    // A link on the frame's top edge, right of its title: the frame keeps
+    // its controls where they always were.
+    m_deckOptions = std::make_unique<DeckOptionsStore>(settings());
+    m_deckButton = new QPushButton(m_frame);
+    m_deckButton->setObjectName(QStringLiteral("DeckButton"));
+    m_deckButton->setFlat(true);
+    m_deckButton->setCursor(Qt::PointingHandCursor);
+    m_deckButton->setFocusPolicy(Qt::TabFocus);
+    QFont font = m_deckButton->font();
+    font.setBold(false);
+    font.setUnderline(true);
+    m_deckButton->setFont(font);
+    m_deckButton->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; padding: 0 2px; color: palette(link); "
+                     "text-align: right; }"));
+    m_deckButton->setGeometry(twipsRect(1200, 0, 6480, 225));
+    connect(m_deckButton, &QPushButton::clicked, this, &Form1::DeckButton_Click);
+    showDeckOptions();
+}
+
+void Form1::showDeckOptions()
+{
+    const QString summary = DeckDialog::summary(m_deckOptions->load());
+    const QString text = summary.isEmpty() ? QStringLiteral("Slide show and captions…")
+                                           : QStringLiteral("Show: %1…").arg(summary);
+    m_deckButton->setToolTip(summary.isEmpty()
+                               ? QStringLiteral("Slide show, slide size, captions and alt text")
+                               : QStringLiteral("Slide show and captions: %1").arg(summary));
+    m_deckButton->setText(
+      m_deckButton->fontMetrics().elidedText(text, Qt::ElideMiddle, m_deckButton->width() - 6));
+}
+
+void Form1::DeckButton_Click()
+{
+    if (isBusy())
+        return;
+    DeckDialog dialog(m_deckOptions->load(), this);
+    if (!dialogs().exec(dialog))
+        return;
+    StepGuard guard(dialogs(), ProcedurePath::DeckButton_Click);
+    guard.run(100, [&] { m_deckOptions->save(dialog.options()); });
+    showDeckOptions();
 }
 
 QCheckBox* Form1::rememberedCheck(const QString& caption,
@@ -277,8 +327,8 @@ QPushButton* Form1::pushButton(int number) const
 
 QList<QWidget*> Form1::optionsFrame() const
 {
-    return { m_frame,    m_options[0],  m_options[1],  m_options[2],
-             m_fitCheck, m_reduceCheck, m_captionCheck };
+    return { m_frame,    m_options[0],  m_options[1],   m_options[2],
+             m_fitCheck, m_reduceCheck, m_captionCheck, m_deckButton };
 }
 
 void Form1::applyBackground(const QColor& color)

@@ -10,6 +10,7 @@
 
 #include "core/pointervalue.h"
 
+class DeckOptionsStore;
 class Dialogs;
 class EdgeLayout;
 class FileSystem;
@@ -88,6 +89,8 @@ public:
     void PushButton5_Click(); // "Move Down"
     void PushButton6_Click(); // "Clear List"
     void PushButton7_Click(); // "Load Sample/Example Files"
+    // "Slide show and captions…": its dialog, whose options are stored on OK.
+    void DeckButton_Click();
 
     // Delete key or double-click on the list.
     void RemoveSelectedEntry();
@@ -129,6 +132,10 @@ private:
                                int top,
                                const QString& key);
     void buildButtons();
+    // The options frame's "Slide show and captions…" button, which shows
+    // what they are set to.
+    void buildDeckButton();
+    void showDeckOptions();
     void ApplySkin();
     void SetApplicationTitle();
     // Start-up steps 108 and 132; they take effect as the sample pictures and
@@ -156,6 +163,8 @@ private:
     QCheckBox* m_fitCheck = nullptr;
     QCheckBox* m_reduceCheck = nullptr;
     QCheckBox* m_captionCheck = nullptr;
+    QPushButton* m_deckButton = nullptr;
+    std::unique_ptr<DeckOptionsStore> m_deckOptions;
     QPushButton* m_buttons[7] = {};
     ProgressBar* m_progressBar = nullptr;
     std::unique_ptr<ListReorderView> m_reorderView;

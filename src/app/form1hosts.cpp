@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QRadioButton>
 
+#include "deckoptionsstore.h"
 #include "form1.h"
 #include "picturelist/picturelist.h"
 #include "progressbar.h"
@@ -30,6 +31,11 @@ bool Form1InsertionHost::reducePhotos() const
 bool Form1InsertionHost::captionPictures() const
 {
     return m_controls.captionCheck->isChecked();
+}
+
+DeckOptions Form1InsertionHost::deckOptions() const
+{
+    return m_deckOptions.load();
 }
 
 int Form1InsertionHost::pointer() const

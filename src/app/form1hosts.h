@@ -3,6 +3,7 @@
 #include "folderimport/addfoldercommand.h"
 #include "powerpoint/insertionhost.h"
 
+class DeckOptionsStore;
 class Form1;
 class ProgressBar;
 class QCheckBox;
@@ -28,8 +29,13 @@ public:
         ProgressBar* progressBar;
     };
 
-    Form1InsertionHost(Form1& window, Controls controls, PictureList& list, Dialogs& dialogs)
-      : m_window(window), m_controls(controls), m_list(list), m_dialogs(dialogs)
+    Form1InsertionHost(Form1& window,
+                       Controls controls,
+                       const DeckOptionsStore& deckOptions,
+                       PictureList& list,
+                       Dialogs& dialogs)
+      : m_window(window), m_controls(controls), m_deckOptions(deckOptions), m_list(list),
+        m_dialogs(dialogs)
     {
     }
 
@@ -37,6 +43,7 @@ public:
     bool fitToSlide() const override;
     bool reducePhotos() const override;
     bool captionPictures() const override;
+    DeckOptions deckOptions() const override;
     int pointer() const override;
     void setPointer(int value) override;
     void setProgressValue(int value) override;
@@ -50,6 +57,7 @@ public:
 private:
     Form1& m_window;
     Controls m_controls;
+    const DeckOptionsStore& m_deckOptions;
     PictureList& m_list;
     Dialogs& m_dialogs;
 };

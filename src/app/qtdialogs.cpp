@@ -1,6 +1,7 @@
 #include "qtdialogs.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -80,4 +81,9 @@ QString QtDialogs::pickFolder(const QString& title, const QString& startFolder)
 void QtDialogs::openFolder(const QString& path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool QtDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
 }

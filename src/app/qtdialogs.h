@@ -23,6 +23,7 @@ public:
     bool lastInputCancelled() const override { return m_lastInputCancelled; }
     QStringList openFiles(const OpenFilesRequest& request) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;
+    bool exec(QDialog& dialog) override;
     void openFolder(const QString& path) override;
     void setApplicationTitle(const QString& title) override { m_title = title; }
     QString applicationTitle() const override { return m_title; }

@@ -15,6 +15,7 @@ inline constexpr QStringView PushButton4_Click = u"in Dorvexa2021/08/31.Form1.Pu
 inline constexpr QStringView PushButton5_Click = u"in Dorvexa2021/08/31.Form1.PushButton5_Click ";
 inline constexpr QStringView PushButton6_Click = u"in Dorvexa2021/08/31.Form1.PushButton6_Click ";
 inline constexpr QStringView PushButton7_Click = u"in Dorvexa2021/08/31.Form1.PushButton7_Click ";
+inline constexpr QStringView DeckButton_Click = u"in Dorvexa2021/08/31.Form1.DeckButton_Click ";
 inline constexpr QStringView GetSubDirectories2016 =
   u"in Quorrin2021/08/31.AddFolder.GetSubDirectories2016 ";
 } // namespace ProcedurePath

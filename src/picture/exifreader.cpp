@@ -1,6 +1,8 @@
 #include "exifreader.h"
 
 #include <QIODevice>
+#include <QStringDecoder>
+#include <algorithm>
 #include <tuple>
 
 #include "heifpicture.h"
@@ -14,6 +16,8 @@ constexpr qint64 TiffHeadBytes = 256 * 1024;
 enum Tag : quint16
 {
     Compression = 0x0103,
+    ImageDescription = 0x010e,
+    XPTitle = 0x9c9b,
     OrientationTag = 0x0112,
     ExifDirectory = 0x8769,
     ThumbnailOffset = 0x0201,
@@ -138,6 +142,43 @@ QByteArray asciiValue(const Tiff& tiff, const Entry& entry)
     return end >= 0 ? text.left(end) : text;
 }
 
+// Far more than any title; a longer one is cut here.
+constexpr quint32 MaxDescriptionBytes = 64 * 1024;
+
+// Editors write UTF-8 where the standards say ASCII or leave it open; older
+// ones wrote Latin-1, which is taken when the bytes are no UTF-8.
+QString eightBitText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// A text that says nothing (cameras fill the field with blanks) counts as none.
+QString meaningful(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QString() : text.trimmed();
+}
+
+QString descriptionValue(const Tiff& tiff, const Entry& entry)
+{
+    const quint32 size = std::min(entry.count, MaxDescriptionBytes);
+    QByteArray bytes = tiff.bytes(entry.valueAt, size);
+    if (entry.tag == XPTitle) {
+        // UTF-16LE, ending in a zero character.
+        if (entry.type != 1 || bytes.size() < 2)
+            return QString();
+        QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        const QString text = utf16(bytes);
+        const qsizetype end = text.indexOf(QChar(0));
+        return meaningful(end >= 0 ? text.left(end) : text);
+    }
+    if (entry.type != 2)
+        return QString();
+    const qsizetype end = bytes.indexOf('\0');
+    return meaningful(eightBitText(end >= 0 ? bytes.left(end) : bytes));
+}
+
 int digits(const QByteArray& text, int at, int count)
 {
     int value = 0;
@@ -178,6 +219,7 @@ std::optional<ExifData> ParseExifTiff(const QByteArray& bytes)
     qint64 thumbnailDirectory = 0;
     quint32 exifDirectory = 0;
     bool oriented = false;
+    QString title;
     // The picture's own directory says how it is turned; the thumbnail's
     // directory after it does not apply to the picture. Writers store the
     // tag as SHORT or LONG, some with a count above 1: its first value
@@ -188,8 +230,14 @@ std::optional<ExifData> ParseExifTiff(const QByteArray& bytes)
             oriented = true;
         } else if (entry.tag == ExifDirectory) {
             exifDirectory = integerValue(tiff, entry);
+        } else if (entry.tag == ImageDescription && data.description.isEmpty()) {
+            data.description = descriptionValue(tiff, entry);
+        } else if (entry.tag == XPTitle && title.isEmpty()) {
+            title = descriptionValue(tiff, entry);
         }
     }
+    if (data.description.isEmpty())
+        data.description = title;
     QByteArray taken;
     QByteArray subSeconds;
     for (const Entry& entry : readDirectory(tiff, exifDirectory)) {
@@ -231,18 +279,72 @@ std::optional<ExifData> ReadExif(QIODevice& device)
             data->orientation = Orientation();
         return data;
     }
+    std::optional<ExifData> data;
+    QString caption;
     JpegSegments segments(device);
     while (segments.next()) {
-        if (segments.marker() != JpegSegments::App1)
+        if (segments.marker() == JpegSegments::App13 && caption.isEmpty()) {
+            caption = IptcCaption(segments.payload());
+            continue;
+        }
+        if (segments.marker() != JpegSegments::App1 || data)
             continue;
         // APP1 also carries XMP, before or after the EXIF block, which names
         // itself.
         if (segments.payload(6) != QByteArrayLiteral("Exif\0\0"))
             continue;
-        if (std::optional<ExifData> data = ParseExifTiff(segments.payload()))
-            return data;
+        data = ParseExifTiff(segments.payload());
     }
-    return std::nullopt;
+    if (!caption.isEmpty() && (!data || data->description.isEmpty())) {
+        if (!data)
+            data = ExifData();
+        data->description = caption;
+    }
+    return data;
+}
+
+QString IptcCaption(const QByteArray& app13)
+{
+    static const QByteArray signature = QByteArrayLiteral("Photoshop 3.0\0");
+    if (!app13.startsWith(signature))
+        return QString();
+    auto u16 = [&](qsizetype at) {
+        return quint16(quint8(app13.at(at)) << 8 | quint8(app13.at(at + 1)));
+    };
+    auto u32 = [&](qsizetype at) { return quint32(u16(at)) << 16 | u16(at + 2); };
+    // Image resources: "8BIM", id, a Pascal name padded to an even size, a
+    // size and the data, padded to an even size.
+    qsizetype at = signature.size();
+    while (at + 12 <= app13.size() && app13.mid(at, 4) == "8BIM") {
+        const quint16 id = u16(at + 4);
+        const int nameLength = quint8(app13.at(at + 6));
+        const qsizetype sizeAt = at + 6 + ((nameLength + 2) & ~1);
+        if (sizeAt + 4 > app13.size())
+            return QString();
+        const qint64 size = u32(sizeAt);
+        const qsizetype dataAt = sizeAt + 4;
+        if (size > app13.size() - dataAt)
+            return QString();
+        if (id == 0x0404) {
+            // IPTC-NAA datasets: 0x1c, record, dataset, a 16-bit size (an
+            // extended size, with the top bit set, holds no caption).
+            const QByteArray record = app13.mid(dataAt, size);
+            qsizetype in = 0;
+            while (in + 5 <= record.size() && quint8(record.at(in)) == 0x1c) {
+                const int number = quint8(record.at(in + 1));
+                const int dataset = quint8(record.at(in + 2));
+                const int length = quint8(record.at(in + 3)) << 8 | quint8(record.at(in + 4));
+                if (length & 0x8000 || in + 5 + length > record.size())
+                    break;
+                if (number == 2 && dataset == 120)
+                    return meaningful(eightBitText(record.mid(in + 5, length)));
+                in += 5 + length;
+            }
+            return QString();
+        }
+        at = dataAt + size + (size & 1);
+    }
+    return QString();
 }
 
 bool MarkExifUpright(QByteArray& bytes)

@@ -19,8 +19,9 @@ public:
 
     enum Marker : int
     {
-        App0 = 0xe0, // JFIF
-        App1 = 0xe1, // EXIF, XMP
+        App0 = 0xe0,  // JFIF
+        App1 = 0xe1,  // EXIF, XMP
+        App13 = 0xed, // Photoshop image resources, IPTC
     };
 
     // Whether the bytes begin like a JPEG file.

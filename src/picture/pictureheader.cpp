@@ -15,6 +15,14 @@
 
 namespace {
 
+// What the photo's EXIF block says of it, beside how it is turned.
+void takeWords(PictureHeader& header, const ExifData& exif)
+{
+    header.dateTaken = exif.dateTaken;
+    header.timeTaken = exif.timeTaken;
+    header.description = exif.description;
+}
+
 quint32 bigEndian(const QByteArray& bytes, qsizetype at, int size)
 {
     quint32 value = 0;
@@ -184,6 +192,7 @@ qint64 PictureHeader::decodedBytes() const
 std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString& fileName)
 {
     const QByteArray head = device.peek(64 * 1024);
+    const qint64 start = device.pos();
     if (IsHeifPicture(head)) {
         const std::optional<QSize> shown = HeifShownSize(device);
         if (!shown)
@@ -191,6 +200,10 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString&
         PictureHeader header;
         header.pixels = *shown;
         header.heif = true;
+        if (device.seek(start)) {
+            if (const std::optional<ExifData> exif = ReadExif(device))
+                takeWords(header, *exif);
+        }
         return header;
     }
     const QByteArray format = chosenFormat(head, fileName);
@@ -200,9 +213,10 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString&
     // here as for its thumbnail; Qt's readers miss tags that cameras and
     // editors write in ways they do not expect.
     Orientation orientation;
+    std::optional<ExifData> exif;
     if (format == "jpeg" || format == "jpg" || format == "tiff" || format == "tif") {
-        const qint64 start = device.pos();
-        if (const std::optional<ExifData> exif = ReadExif(device))
+        exif = ReadExif(device);
+        if (exif)
             orientation = exif->orientation;
         if (!device.seek(start))
             return std::nullopt;
@@ -221,6 +235,8 @@ std::optional<PictureHeader> ReadPictureHeader(QIODevice& device, const QString&
         header.bitsPerPixel = std::max(32, int(QImage::toPixelFormat(imageFormat).bitsPerPixel()));
     header.orientation = orientation;
     header.dotsPerMeter = statedResolution(head);
+    if (exif)
+        takeWords(header, *exif);
     return header;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 #include "orientation.h"
@@ -23,6 +25,12 @@ struct PictureHeader
     // A HEIF picture, which the office cannot read: its pixels are as
     // viewers show it, and it goes to the office as JPEG.
     bool heif = false;
+    // From the EXIF block (and a JPEG's IPTC caption), as ReadExif reads
+    // them: the camera's clock when the photo was taken (invalid when
+    // unknown) and the photo's own title or description (empty when none).
+    QDate dateTaken;
+    QTime timeTaken;
+    QString description;
 
     // Turns a quarter: the picture shows with its sides swapped.
     bool swapsSides() const { return orientation.swapsSides(); }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+
 // Everything modal the program shows goes through this interface, so tests can
 // script the answers and read back every box that was shown.
 class Dialogs
@@ -61,6 +63,10 @@ public:
     // A modal folder chooser that opens at startFolder and accepts only folders;
     // "" on cancel.
     virtual QString pickFolder(const QString& title, const QString& startFolder) = 0;
+
+    // Shows one of the program's own dialogs modally; true when the user
+    // accepted it (OK), false for Cancel or closing it.
+    virtual bool exec(QDialog& dialog) = 0;
 
     // Opens a folder in the user's file manager; failures go unnoticed.
     virtual void openFolder(const QString& path) = 0;

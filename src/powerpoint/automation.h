@@ -53,6 +53,11 @@ public:
     virtual ~Shape() = default;
     // Shape.Select Replace:=replace (msoTrue: the only selected shape).
     virtual void Select(int replace) = 0;
+    // Shape.AlternativeText = text.
+    virtual void SetAlternativeText(const QString& text) = 0;
+    // Shape.TextFrame.TextRange.Font.Color.RGB = rgb (0x00BBGGRR, as
+    // PowerPoint's RGB).
+    virtual void SetTextColor(int rgb) = 0;
 };
 
 class Slide
@@ -61,6 +66,12 @@ public:
     virtual ~Slide() = default;
     // Slide.Select: the slide becomes the selection of the active window.
     virtual void Select() = 0;
+    // Slide.SlideShowTransition.AdvanceOnTime = msoTrue, .AdvanceTime =
+    // seconds.
+    virtual void SetAdvanceOnTime(float seconds) = 0;
+    // Slide.FollowMasterBackground = msoFalse, then Slide.Background.Fill.Solid
+    // and .Fill.ForeColor.RGB = rgb (0x00BBGGRR).
+    virtual void SetBackgroundFill(int rgb) = 0;
 };
 
 // One Application reference. Destroying it releases the reference; it never
@@ -83,6 +94,14 @@ public:
     // the active presentation's slide size in points.
     virtual float SlideWidth() = 0;
     virtual float SlideHeight() = 0;
+    // Application.ActivePresentation.PageSetup.SlideWidth = width,
+    // .SlideHeight = height (points).
+    virtual void SetSlideSize(float width, float height) = 0;
+    // Application.ActivePresentation.SlideShowSettings.LoopUntilStopped =
+    // value (msoTrue/msoFalse).
+    virtual void SetLoopUntilStopped(int value) = 0;
+    // Application.ActivePresentation.Slides.Count.
+    virtual int SlidesCount() = 0;
     // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
     // FileName, LinkToFile, SaveWithDocument, Left, Top, Width, Height (points;
     // -1 for the picture's own size).

@@ -1,14 +1,17 @@
 #include "insertionengine.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QRectF>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "automation.h"
+#include "captiontext.h"
 #include "core/errorreport.h"
 #include "core/pathhelpers.h"
 #include "core/stepguard.h"
@@ -19,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "powerpoint1.h"
 #include "slidefit.h"
+#include "slidesizechoice.h"
 #include "xanswer.h"
 
 namespace {
@@ -29,6 +33,26 @@ using RunEnded = StepGuard::Stop;
 
 // Photos reduced ahead of the one the office takes.
 constexpr int PhotosAhead = 2;
+
+// The steps of the "Slide show and captions" options, after the others.
+enum DeckStep : int
+{
+    SlideSizeStep = 228,
+    LoopStep = 230,
+    AdvanceStep = 232,
+    BackgroundStep = 234,
+    AltTextStep = 236,
+    CaptionColourStep = 238,
+};
+
+// 0x00BBGGRR, as the office takes colours.
+constexpr int Black = 0x000000;
+constexpr int White = 0xFFFFFF;
+
+PictureWords wordsOf(const PictureHeader& header)
+{
+    return { header.dateTaken, header.timeTaken, header.description };
+}
 
 Failure objectNotSet()
 {
@@ -82,6 +106,16 @@ struct InsertionEngine::Run
         return guard.run(number, std::forward<Body>(body));
     }
 
+    // A step made for every slide or picture: its first failure is
+    // reported, and the step is not tried again in the run, so one office
+    // that cannot do it costs one report and no more time.
+    template<typename Body>
+    void stepOnce(int number, Body&& body)
+    {
+        if (failedOnce.count(number) == 0 && !guard.run(number, std::forward<Body>(body)))
+            failedOnce.insert(number);
+    }
+
     template<typename Condition>
     bool test(int number, Condition&& condition)
     {
@@ -118,6 +152,13 @@ struct InsertionEngine::Run
     bool reduce = false;
     // "Caption pictures with their file names".
     bool captions = false;
+    // "Slide show and captions", read with the others.
+    DeckOptions deck;
+    QLocale locale;
+    std::set<int> failedOnce;
+    // With pairs, each picture's place in its pair by list position
+    // (0-based): 0 first, 1 second, -1 alone.
+    QList<int> pairSlots;
     int pictureIndex = 0; // in the list, 1-based
     qint16 picturesOnSlide = 0;
 };
@@ -228,6 +269,8 @@ void InsertionEngine::insertAll(Run& run)
       });
     if (run.application)
         run.application->UsePictureHeaders(run.pictures->headers());
+    run.deck = m_host.deckOptions();
+    prepareDeck(run);
     if (run.test(124, [&] { return m_host.placement() == PlacementMode::AllInFirstSlide; }))
         allInFirstSlide(run);
     else if (run.test(150, [&] { return m_host.placement() == PlacementMode::OnePerSlide; }))
@@ -250,6 +293,37 @@ void InsertionEngine::insertAll(Run& run)
     });
 }
 
+void InsertionEngine::prepareDeck(Run& run)
+{
+    // The size comes first, so the fit, the grids and the captions use it.
+    QList<QSizeF> sizes;
+    if (run.deck.slideSize == SlideSizeChoice::AsPhotos ||
+        (run.deck.pairPortraits && run.fitMode == PlacementMode::OnePerSlide))
+        sizes = run.pictures->naturalSizes(m_host.pictureList().texts());
+    if (const std::optional<QSizeF> size = ChosenSlideSize(run.deck.slideSize, sizes)) {
+        run.step(SlideSizeStep, [&] {
+            run.app().SetSlideSize(float(size->width()), float(size->height()));
+            run.slideSize = *size;
+        });
+    }
+    if (run.deck.loop)
+        run.step(LoopStep, [&] { run.app().SetLoopUntilStopped(Automation::msoTrue); });
+    if (run.deck.pairPortraits && run.fitMode == PlacementMode::OnePerSlide) {
+        run.pairSlots = QList<int>(sizes.size(), -1);
+        for (const QList<int>& slide : PairPortraits(sizes)) {
+            if (slide.size() == 2) {
+                run.pairSlots[slide[0]] = 0;
+                run.pairSlots[slide[1]] = 1;
+            }
+        }
+    }
+}
+
+int InsertionEngine::pairSlot(const Run& run, int listIndex) const
+{
+    return listIndex >= 0 && listIndex < run.pairSlots.size() ? run.pairSlots[listIndex] : -1;
+}
+
 void InsertionEngine::allInFirstSlide(Run& run)
 {
     addSlide(run, 126);
@@ -270,8 +344,11 @@ void InsertionEngine::onePerSlide(Run& run)
     run.step(152, [&] { count = m_host.pictureList().Count(); });
     for (int index = 1; index <= count; ++index) {
         preparePicture(run, index, 154);
-        addSlide(run, 164);
-        selectSlide(run, 166);
+        // The second of a pair goes on its partner's slide.
+        if (pairSlot(run, index - 1) != 1) {
+            addSlide(run, 164);
+            selectSlide(run, 166);
+        }
         insertPicture(run, 168, run.path);
     }
 }
@@ -332,8 +409,19 @@ void InsertionEngine::preparePicture(Run& run, int index, int firstStep)
 
 void InsertionEngine::addSlide(Run& run, int step)
 {
-    // New slides go in front of all others; a failed add keeps the last slide.
-    run.step(step, [&] { run.slide = run.app().SlidesAdd(1, Automation::ppLayoutBlank); });
+    // New slides go in front of all others, or in list order after the
+    // last; a failed add keeps the last slide.
+    const bool added = run.step(step, [&] {
+        const int index = run.deck.listOrder ? run.app().SlidesCount() + 1 : 1;
+        run.slide = run.app().SlidesAdd(index, Automation::ppLayoutBlank);
+    });
+    if (!added || !run.slide)
+        return;
+    if (run.deck.advance)
+        run.stepOnce(AdvanceStep,
+                     [&] { run.slide->SetAdvanceOnTime(float(run.deck.advanceSeconds)); });
+    if (run.deck.dark)
+        run.stepOnce(BackgroundStep, [&] { run.slide->SetBackgroundFill(Black); });
 }
 
 void InsertionEngine::selectSlide(Run& run, int step)
@@ -351,6 +439,8 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
     // fit placed it; a picture of unknown size gets no caption.
     std::optional<QRectF> placed;
     std::optional<QRectF> caption;
+    std::unique_ptr<Automation::Shape> shape;
+    PictureWords words;
     // Embedded, at the picture's own size, on the slide selected last.
     run.step(step, [&] {
         // The application, handed a file it may not read, only says it is no
@@ -368,6 +458,8 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
         const std::optional<PictureHeader> header = run.pictures->header(path);
         if (header && IsTooLargeToInsert(*header))
             throw Failure(TooLargeText(FileNameOf(path), *header));
+        if (header)
+            words = wordsOf(*header);
         QRectF place(run.left, run.top, -1.0, -1.0);
         QString file = path;
         if (run.fitMode && header) {
@@ -386,14 +478,13 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
             file =
               run.pictures->take(run.pictureIndex, path, run.fitMode ? place.size() : QSizeF());
         prepareNextPhotos(run);
-        const std::unique_ptr<Automation::Shape> shape =
-          run.app().AddPicture(file,
-                               Automation::msoFalse,
-                               Automation::msoTrue,
-                               float(place.left()),
-                               float(place.top()),
-                               float(place.width()),
-                               float(place.height()));
+        shape = run.app().AddPicture(file,
+                                     Automation::msoFalse,
+                                     Automation::msoTrue,
+                                     float(place.left()),
+                                     float(place.top()),
+                                     float(place.width()),
+                                     float(place.height()));
         if (!shape)
             throw objectNotSet();
         if (header)
@@ -401,26 +492,39 @@ void InsertionEngine::insertPicture(Run& run, int step, const QString& path)
               place.width() < 0 ? QRectF(place.topLeft(), header->naturalSizePoints()) : place;
         shape->Select(Automation::msoTrue);
     });
+    // Invisible, for screen readers and accessibility checks.
+    if (shape && run.deck.altText)
+        run.stepOnce(AltTextStep,
+                     [&] { shape->SetAlternativeText(AltText(FileNameOf(path), words)); });
     // The caption is a step of its own, numbered one after the picture's:
     // its failure keeps the picture.
     if (!run.captions || !placed)
         return;
+    std::unique_ptr<Automation::Shape> box;
     run.step(step + 1, [&] {
-        const QRectF box = caption ? *caption : CaptionUnder(*placed, slideSize(run));
-        run.app().AddTextbox(FileNameOf(path),
-                             float(box.left()),
-                             float(box.top()),
-                             float(box.width()),
-                             float(box.height()),
-                             float(CaptionFontSize));
+        const QRectF room = caption ? *caption : CaptionUnder(*placed, slideSize(run));
+        box = run.app().AddTextbox(
+          CaptionText(run.deck.captionSource, FileNameOf(path), words, run.locale),
+          float(room.left()),
+          float(room.top()),
+          float(room.width()),
+          float(room.height()),
+          float(CaptionFontSize));
     });
+    if (box && run.deck.dark)
+        run.stepOnce(CaptionColourStep, [&] { box->SetTextColor(White); });
 }
 
 CaptionedPlace InsertionEngine::fittedPlace(Run& run, const PictureHeader& header, int inGroup)
 {
     const QSizeF natural = header.naturalSizePoints();
     QRectF room;
-    if (*run.fitMode == PlacementMode::OnePerSlide) {
+    if (*run.fitMode == PlacementMode::OnePerSlide && pairSlot(run, inGroup) >= 0) {
+        // Half the slide for each of a pair.
+        room = PairRooms(slideSize(run))[pairSlot(run, inGroup)];
+        if (!run.captions)
+            return { FitIntoCell(natural, room), QRectF() };
+    } else if (*run.fitMode == PlacementMode::OnePerSlide) {
         if (!run.captions) {
             const PicturePlace fitted =
               FitToSlide(PlacementMode::OnePerSlide, natural, slideSize(run), QPointF());
@@ -453,10 +557,12 @@ void InsertionEngine::prepareNextPhotos(Run& run)
         const std::optional<PictureHeader> header = run.pictures->header(path);
         if (!header || IsTooLargeToInsert(*header))
             continue;
+        // One per slide, a pair's half goes by the picture's list position.
+        const int inGroup = run.grid                       ? (next - 1) % group
+                            : pairSlot(run, next - 1) >= 0 ? next - 1
+                                                           : 0;
         run.pictures->prepare(
-          next,
-          path,
-          run.fitMode ? fittedPlace(run, *header, (next - 1) % group).picture.size() : QSizeF());
+          next, path, run.fitMode ? fittedPlace(run, *header, inGroup).picture.size() : QSizeF());
     }
 }
 

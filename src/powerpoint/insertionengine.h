@@ -60,6 +60,12 @@ private:
     struct Run;
 
     void insertAll(Run& run);
+    // The "Slide show and captions" options that apply to the whole
+    // presentation, before its first picture: slide size, loop, pairs.
+    void prepareDeck(Run& run);
+    // With pairs, where the picture at list position listIndex (0-based)
+    // goes: 0 or 1 in its pair, -1 alone.
+    int pairSlot(const Run& run, int listIndex) const;
     void allInFirstSlide(Run& run);
     void onePerSlide(Run& run);
     void xPerSlide(Run& run);
@@ -71,8 +77,9 @@ private:
     void insertPicture(Run& run, int step, const QString& path);
     void restoreIdle(Run& run);
     // Where a picture goes with the fit: centred on its slide, or in its cell
-    // (its place in its group) of the run's grid; with captions, above its
-    // caption there (without, the caption is empty).
+    // (its place in its group) of the run's grid, or one per slide with
+    // pairs, in its half (inGroup is then its list position, 0-based); with
+    // captions, above its caption there (without, the caption is empty).
     CaptionedPlace fittedPlace(Run& run, const PictureHeader& header, int inGroup);
     // Starts reducing the photos that come next.
     void prepareNextPhotos(Run& run);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/windowpointer.h"
+#include "deckoptions.h"
 
 class Dialogs;
 class PictureList;
@@ -36,6 +37,9 @@ public:
     virtual bool reducePhotos() const = 0;
     // "Caption pictures with their file names" is checked.
     virtual bool captionPictures() const = 0;
+    // The "Slide show and captions" options; each off unless the host has
+    // them.
+    virtual DeckOptions deckOptions() const { return {}; }
     // The progress bar's value (0 to 100) and its text.
     virtual void setProgressValue(int value) = 0;
     virtual void setProgressText(const QString& text) = 0;

@@ -131,3 +131,29 @@ QRectF CaptionUnder(const QRectF& picture, QSizeF slide)
     const double top = std::clamp(picture.bottom(), 0.0, slide.height() - height);
     return QRectF(left, top, width, height);
 }
+
+QList<QList<int>> PairPortraits(const QList<QSizeF>& pictures)
+{
+    auto portrait = [](const QSizeF& size) {
+        return size.width() > 0 && size.height() > size.width();
+    };
+    QList<QList<int>> slides;
+    for (int index = 0; index < pictures.size(); ++index) {
+        if (index + 1 < pictures.size() && portrait(pictures[index]) &&
+            portrait(pictures[index + 1])) {
+            slides.append(QList<int>{ index, index + 1 });
+            ++index;
+        } else {
+            slides.append(QList<int>{ index });
+        }
+    }
+    return slides;
+}
+
+QList<QRectF> PairRooms(QSizeF slide)
+{
+    const double gap = gridGap(slide, 2, 1);
+    const QSizeF cell = cellSize(slide, 2, 1);
+    return { QRectF(gap, gap, cell.width(), cell.height()),
+             QRectF(2 * gap + cell.width(), gap, cell.width(), cell.height()) };
+}

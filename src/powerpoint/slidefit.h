@@ -76,3 +76,15 @@ CaptionedPlace FitAboveCaption(QSizeF natural, const QRectF& room);
 // (a picture reaching below the slide has its caption at the slide's
 // bottom, over the picture).
 QRectF CaptionUnder(const QRectF& picture, QSizeF slide);
+
+// "Pair portrait photos", one picture per slide with the fit: the slides the
+// pictures (their own sizes, in list order; empty for unknown) go on, each a
+// list of one or two indexes into them. Two portrait pictures next to each
+// other share a slide, in list order; a landscape or square picture, one of
+// unknown size, or a portrait one without a portrait partner keeps a slide
+// of its own.
+QList<QList<int>> PairPortraits(const QList<QSizeF>& pictures);
+
+// The rooms of a pair on a slide: its left and right halves, with the grid's
+// gap between them and at the slide's edges.
+QList<QRectF> PairRooms(QSizeF slide);

@@ -112,6 +112,75 @@ private Q_SLOTS:
               "thumbnailSize");
     }
 
+    void description_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("description");
+
+        CameraFields described;
+        described.imageDescription = "Harbour at dusk";
+        QTest::newRow("ImageDescription is the description")
+          << WithExif(plainJpeg(), described) << u"Harbour at dusk"_s;
+        CameraFields utf8 = described;
+        utf8.imageDescription = "Grand-mère à Zürich";
+        utf8.bigEndian = true;
+        QTest::newRow("an editor's UTF-8 ImageDescription reads as written")
+          << WithExif(plainJpeg(), utf8) << u"Grand-mère à Zürich"_s;
+        CameraFields latin1;
+        latin1.imageDescription = QByteArray("Caf\xe9", 4);
+        QTest::newRow("an ImageDescription that is no UTF-8 reads as Latin-1")
+          << WithExif(plainJpeg(), latin1) << u"Café"_s;
+        CameraFields blankCamera;
+        blankCamera.imageDescription = "                               ";
+        blankCamera.xpTitle = u"Summer 2023 🌊"_s;
+        QTest::newRow("a blank ImageDescription gives way to XPTitle (UTF-16LE)")
+          << WithExif(plainJpeg(), blankCamera) << u"Summer 2023 🌊"_s;
+        CameraFields titleBigEndian = blankCamera;
+        titleBigEndian.bigEndian = true;
+        QTest::newRow("XPTitle is UTF-16LE in a big-endian block too")
+          << WithExif(plainJpeg(), titleBigEndian) << u"Summer 2023 🌊"_s;
+        CameraFields both = blankCamera;
+        both.imageDescription = "Harbour at dusk";
+        QTest::newRow("ImageDescription comes before XPTitle")
+          << WithExif(plainJpeg(), both) << u"Harbour at dusk"_s;
+        CameraFields iptc;
+        iptc.orientation = 6;
+        iptc.iptcCaption = "Wedding, first dance";
+        QTest::newRow("the IPTC caption counts when EXIF has none")
+          << WithExif(plainJpeg(), iptc) << u"Wedding, first dance"_s;
+        CameraFields iptcBehind = iptc;
+        iptcBehind.imageDescription = "Harbour at dusk";
+        QTest::newRow("EXIF's description comes before the IPTC caption")
+          << WithExif(plainJpeg(), iptcBehind) << u"Harbour at dusk"_s;
+        // The EXIF segment, right after the start, taken out.
+        const QByteArray withIptc = WithExif(plainJpeg(), iptc);
+        const qsizetype exifEnd = 4 + (quint8(withIptc.at(4)) << 8 | quint8(withIptc.at(5)));
+        QTest::newRow("an IPTC caption alone is read without EXIF")
+          << withIptc.left(2) + withIptc.mid(exifEnd) << u"Wedding, first dance"_s;
+        CameraFields control;
+        control.imageDescription = "Tab\there\x01";
+        QTest::newRow("control characters are kept for the caption to drop")
+          << WithExif(plainJpeg(), control) << u"Tab\there\x01"_s;
+        QTest::newRow("a TIFF's ImageDescription is read")
+          << ExifTiff(described) << u"Harbour at dusk"_s;
+        QTest::newRow("a photo without words has no description")
+          << WithExif(plainJpeg(), CameraFields()) << QString();
+        if (CanWriteHeic())
+            QTest::newRow("a phone's HEIC gives its EXIF description")
+              << HeicFile(Filled(64, 48, Qt::gray), 1, ExifTiff(blankCamera)) << u"Summer 2023 🌊"_s;
+    }
+
+    void description()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, description);
+        QBuffer device(&file);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const std::optional<ExifData> exif = ReadExif(device);
+        QVERIFY(exif.has_value());
+        QCOMPARE(exif->description, description);
+    }
+
     // Whatever the bytes, the reader stays inside them; every cut of a
     // camera's file reads without a crash and never finds more than it has.
     void anyCutOfTheFileIsSafe()

@@ -7,6 +7,18 @@
 #include "powerpoint/automation.h"
 #include "slidesize.h"
 
+namespace {
+
+// PowerPoint's RGB value is 0x00BBGGRR.
+QColor colorOf(const std::optional<int>& rgb)
+{
+    if (!rgb)
+        return QColor();
+    return QColor(*rgb & 0xFF, (*rgb >> 8) & 0xFF, (*rgb >> 16) & 0xFF);
+}
+
+} // namespace
+
 QList<SlideRecord> FakeProbe::slides()
 {
     QList<SlideRecord> records;
@@ -16,6 +28,9 @@ QList<SlideRecord> FakeProbe::slides()
     for (const FakeServer::Slide& slide :
          m_server.presentations[m_server.activePresentation].slides) {
         SlideRecord record;
+        record.size = slideSize();
+        record.advanceTime = slide.advanceOnTime ? double(slide.advanceTime) : -1;
+        record.background = colorOf(slide.backgroundFill);
         for (const FakeServer::Shape& shape : slide.shapes) {
             if (shape.fileName.isEmpty()) {
                 TextRecord text;
@@ -26,6 +41,7 @@ QList<SlideRecord> FakeProbe::slides()
                 text.height = hmm(shape.height);
                 text.fontSize = double(shape.fontSize);
                 text.centred = true; // as AddTextbox promises
+                text.color = colorOf(shape.textColor);
                 record.texts.append(text);
                 continue;
             }
@@ -37,6 +53,7 @@ QList<SlideRecord> FakeProbe::slides()
             picture.height = hmm(shape.height);
             picture.embedded = shape.linkToFile == Automation::msoFalse &&
                                shape.saveWithDocument == Automation::msoTrue;
+            picture.alternativeText = shape.alternativeText;
             record.pictures.append(picture);
         }
         records.append(record);
@@ -50,4 +67,10 @@ QSize FakeProbe::slideSize()
       m_server.presentations.value(m_server.activePresentation);
     return QSize(int(std::lround(PointsToHmm(presentation.slideWidth))),
                  int(std::lround(PointsToHmm(presentation.slideHeight))));
+}
+
+bool FakeProbe::loopsUntilStopped()
+{
+    return m_server.presentations.value(m_server.activePresentation).loopUntilStopped !=
+           Automation::msoFalse;
 }

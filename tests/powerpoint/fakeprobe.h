@@ -12,6 +12,7 @@ public:
     explicit FakeProbe(FakeServer& server) : m_server(server) {}
     QList<SlideRecord> slides() override;
     QSize slideSize() override;
+    bool loopsUntilStopped() override;
 
 private:
     FakeServer& m_server;

@@ -16,6 +16,22 @@ public:
         m_server.active().selectedShapeId = m_id;
     }
 
+    void SetAlternativeText(const QString& text) override
+    {
+        m_server.enter(Op::SetAlternativeText, QStringLiteral("SetAlternativeText(%1)").arg(text));
+        m_server.shapeById(m_id).alternativeText = text;
+    }
+
+    void SetTextColor(int rgb) override
+    {
+        m_server.enter(Op::SetTextColor, QStringLiteral("SetTextColor(%1)").arg(rgb));
+        FakeServer::Shape& shape = m_server.shapeById(m_id);
+        if (!shape.fileName.isEmpty())
+            throw Automation::Error(
+              QStringLiteral("TextFrame : This type of shape cannot have a text frame."));
+        shape.textColor = rgb & 0xFFFFFF;
+    }
+
 private:
     FakeServer& m_server;
     int m_id;
@@ -35,7 +51,34 @@ public:
         m_server.active().selectedShapeId = 0;
     }
 
+    void SetAdvanceOnTime(float seconds) override
+    {
+        m_server.enter(Op::SetAdvanceOnTime,
+                       QStringLiteral("SetAdvanceOnTime(%1)").arg(double(seconds)));
+        if (seconds < 0)
+            throw Automation::Error(
+              QStringLiteral("SlideShowTransition.AdvanceTime : The specified value is out of "
+                             "range."));
+        FakeServer::Slide& slide = existing();
+        slide.advanceOnTime = true;
+        slide.advanceTime = seconds;
+    }
+
+    void SetBackgroundFill(int rgb) override
+    {
+        m_server.enter(Op::SetBackgroundFill, QStringLiteral("SetBackgroundFill(%1)").arg(rgb));
+        existing().backgroundFill = rgb & 0xFFFFFF;
+    }
+
 private:
+    FakeServer::Slide& existing()
+    {
+        FakeServer::Slide* slide = m_server.slideById(m_id);
+        if (!slide)
+            throw Automation::Error(QStringLiteral("The slide was deleted"));
+        return *slide;
+    }
+
     FakeServer& m_server;
     int m_id;
 };
@@ -98,6 +141,37 @@ public:
     {
         m_server.enter(Op::SlideHeight, QStringLiteral("SlideHeight"));
         return m_server.active().slideHeight;
+    }
+
+    void SetSlideSize(float width, float height) override
+    {
+        m_server.enter(
+          Op::SetSlideSize,
+          QStringLiteral("SetSlideSize(%1, %2)").arg(double(width)).arg(double(height)));
+        // PowerPoint takes sides from 1 to 56 inches.
+        const auto outOfRange = [](float side) { return side < 72 || side > 4032; };
+        if (outOfRange(width) || outOfRange(height))
+            throw Automation::Error(
+              QStringLiteral("PageSetup.%1 : The specified value is out of range.")
+                .arg(outOfRange(width) ? QStringLiteral("SlideWidth")
+                                       : QStringLiteral("SlideHeight")));
+        Presentation& presentation = m_server.active();
+        presentation.slideWidth = width;
+        presentation.slideHeight = height;
+    }
+
+    void SetLoopUntilStopped(int value) override
+    {
+        m_server.enter(Op::SetLoopUntilStopped,
+                       QStringLiteral("SetLoopUntilStopped(%1)").arg(value));
+        m_server.active().loopUntilStopped =
+          value == Automation::msoFalse ? Automation::msoFalse : Automation::msoTrue;
+    }
+
+    int SlidesCount() override
+    {
+        m_server.enter(Op::SlidesCount, QStringLiteral("SlidesCount"));
+        return int(m_server.active().slides.size());
     }
 
     std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName,
@@ -247,6 +321,17 @@ FakeServer::Slide* FakeServer::slideById(int id)
             return &slide;
     }
     return nullptr;
+}
+
+FakeServer::Shape& FakeServer::shapeById(int id)
+{
+    for (Slide& slide : active().slides) {
+        for (Shape& shape : slide.shapes) {
+            if (shape.id == id)
+                return shape;
+        }
+    }
+    throw Automation::Error(QStringLiteral("The shape was deleted"));
 }
 
 QString FakeServer::describeSlides(bool withPlaces) const

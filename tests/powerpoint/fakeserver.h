@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "powerpoint/automation.h"
 
@@ -30,6 +31,13 @@ public:
         ShapeSelect,
         SlideWidth,
         SlideHeight,
+        SetAlternativeText,
+        SetTextColor,
+        SetAdvanceOnTime,
+        SetBackgroundFill,
+        SetSlideSize,
+        SetLoopUntilStopped,
+        SlidesCount,
     };
     enum class FailureKind
     {
@@ -50,17 +58,24 @@ public:
         float height = 0;
         QString text; // as passed to AddTextbox
         float fontSize = 0;
+        QString alternativeText;
+        std::optional<int> textColor; // 0x00BBGGRR, once set
     };
     struct Slide
     {
         int id = 0;
         int layout = 0;
         QList<Shape> shapes; // in insertion order
+        bool advanceOnTime = false;
+        float advanceTime = 0; // seconds
+        // A fill of its own instead of the master's, 0x00BBGGRR.
+        std::optional<int> backgroundFill;
     };
     struct Presentation
     {
         float slideWidth = 960; // points; PowerPoint's 16:9 default
         float slideHeight = 540;
+        int loopUntilStopped = Automation::msoFalse;
         QList<Slide> slides; // in presentation order
         int selectedSlideId = 0;
         int selectedShapeId = 0;
@@ -127,6 +142,9 @@ private:
     void enter(Op op, const QString& call);
     Presentation& active();
     Slide* slideById(int id);
+    // The shape on any slide of the active presentation; throws when the
+    // shape is gone.
+    Shape& shapeById(int id);
     // The slide selected last, where shapes go.
     Slide& selectedSlide();
 

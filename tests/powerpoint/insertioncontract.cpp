@@ -1,5 +1,6 @@
 #include "insertioncontract.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -545,4 +546,155 @@ void InsertionContract::runAndCheckPlaced(const QStringList& pictures,
     QVERIFY2(
       holdsPlaced(slides, expected),
       qPrintable(QStringLiteral("expected %1, got %2").arg(describe(expected), describe(slides))));
+}
+
+void InsertionContract::deckSettings_data()
+{
+    QTest::addColumn<QSizeF>("slideSize"); // points; empty for the application's own
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<double>("advance"); // seconds; negative for a click
+    QTest::addColumn<int>("loop");       // msoTrue or msoFalse; 1 leaves it
+    QTest::addColumn<int>("background"); // 0x00BBGGRR; -1 follows the master
+    QTest::addColumn<QColor>("expectedBackground");
+    QTest::addColumn<QString>("altText"); // null leaves it
+    QTest::addColumn<int>("textColor");   // 0x00BBGGRR; -1 leaves it
+    QTest::addColumn<QColor>("expectedTextColor");
+
+    const int unset = -1;
+    const int leaveLoop = 1;
+    QTest::newRow("nothing set: slides advance on a click, follow their master, no loop")
+      << QSizeF() << 2 << -1.0 << leaveLoop << unset << QColor() << QString() << unset << QColor();
+    QTest::newRow("every slide advances after 3 s and the show loops")
+      << QSizeF() << 3 << 3.0 << Automation::msoTrue << unset << QColor() << QString() << unset
+      << QColor();
+    QTest::newRow("a fraction of a second is kept, and the show ends after the last slide")
+      << QSizeF() << 1 << 2.5 << Automation::msoFalse << unset << QColor() << QString() << unset
+      << QColor();
+    QTest::newRow("4:3 set before the first slide holds for every slide added later")
+      << QSizeF(720, 540) << 3 << -1.0 << leaveLoop << unset << QColor() << QString() << unset
+      << QColor();
+    QTest::newRow("a portrait size keeps its width and height apart")
+      << QSizeF(405, 720) << 2 << -1.0 << leaveLoop << unset << QColor() << QString() << unset
+      << QColor();
+    QTest::newRow("dark slides: a black background of their own and white text")
+      << QSizeF() << 2 << -1.0 << leaveLoop << 0x000000 << QColor(0, 0, 0) << QString() << 0xFFFFFF
+      << QColor(255, 255, 255);
+    QTest::newRow("colours are blue-green-red values, as PowerPoint's RGB")
+      << QSizeF() << 1 << -1.0 << leaveLoop << 0x336699 << QColor(0x99, 0x66, 0x33) << QString()
+      << 0x0000FF << QColor(255, 0, 0);
+    QTest::newRow("alt text in any script on every picture")
+      << QSizeF() << 2 << -1.0 << leaveLoop << unset << QColor()
+      << QStringLiteral("\u00c9t\u00e9 au lac \u2014 \u590f 2024") << unset << QColor();
+    QTest::newRow("everything at once, as a photo show sets it")
+      << QSizeF(720, 540) << 3 << 5.0 << Automation::msoTrue << 0x000000 << QColor(0, 0, 0)
+      << QStringLiteral("p1.png") << 0xFFFFFF << QColor(255, 255, 255);
+}
+
+namespace {
+
+// What deckSettings builds: each slide holds the picture and a text box.
+struct DeckRun
+{
+    QSizeF slideSize;
+    int slides = 0;
+    double advance = -1;
+    int loop = 1;
+    int background = -1;
+    QString altText;
+    int textColor = -1;
+    QString picture;
+};
+
+// Calls the operations directly, as a run would, and checks what the
+// application answers itself. Empty, or why it failed.
+QString buildDeck(Automation::Server& server, const DeckRun& run)
+{
+    try {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        if (application->SlidesCount() != 0)
+            return QStringLiteral("a new presentation has %1 slides")
+              .arg(application->SlidesCount());
+        if (!run.slideSize.isEmpty())
+            application->SetSlideSize(float(run.slideSize.width()), float(run.slideSize.height()));
+        if (run.loop != 1)
+            application->SetLoopUntilStopped(run.loop);
+        for (int i = 0; i < run.slides; ++i) {
+            const std::unique_ptr<Automation::Slide> slide =
+              application->SlidesAdd(1, Automation::ppLayoutBlank);
+            slide->Select();
+            if (run.advance >= 0)
+                slide->SetAdvanceOnTime(float(run.advance));
+            if (run.background >= 0)
+                slide->SetBackgroundFill(run.background);
+            const std::unique_ptr<Automation::Shape> picture = application->AddPicture(
+              run.picture, Automation::msoFalse, Automation::msoTrue, 10, 10, -1, -1);
+            if (!run.altText.isNull())
+                picture->SetAlternativeText(run.altText);
+            const std::unique_ptr<Automation::Shape> text =
+              application->AddTextbox(QStringLiteral("caption %1").arg(i), 10, 200, 200, 30, 18);
+            if (run.textColor >= 0)
+                text->SetTextColor(run.textColor);
+            if (application->SlidesCount() != i + 1)
+                return QStringLiteral("%1 slides counted after adding %2")
+                  .arg(application->SlidesCount())
+                  .arg(i + 1);
+        }
+        if (!run.slideSize.isEmpty() &&
+            (std::abs(application->SlideWidth() - run.slideSize.width()) > 0.1 ||
+             std::abs(application->SlideHeight() - run.slideSize.height()) > 0.1))
+            return QStringLiteral("the slide size reads %1 x %2 points")
+              .arg(double(application->SlideWidth()))
+              .arg(double(application->SlideHeight()));
+        application->ShowResult();
+    } catch (const Automation::Error& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+} // namespace
+
+void InsertionContract::deckSettings()
+{
+    DeckRun run;
+    QFETCH(QSizeF, slideSize);
+    QFETCH(int, slides);
+    QFETCH(double, advance);
+    QFETCH(int, loop);
+    QFETCH(int, background);
+    QFETCH(QColor, expectedBackground);
+    QFETCH(QString, altText);
+    QFETCH(int, textColor);
+    QFETCH(QColor, expectedTextColor);
+    run = DeckRun{ slideSize,  slides,  advance,   loop,
+                   background, altText, textColor, picturePath(QStringLiteral("1")) };
+
+    const std::unique_ptr<Automation::Server> server = m_makeServer();
+    QVERIFY(server);
+    const QString failure = buildDeck(*server, run);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const std::unique_ptr<PresentationProbe> probe = m_makeProbe(*server);
+    QVERIFY(probe);
+    const QSize size = probe->slideSize();
+    if (!slideSize.isEmpty()) {
+        QVERIFY2(near(size.width(), PointsToHmm(slideSize.width())) &&
+                   near(size.height(), PointsToHmm(slideSize.height())),
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+    QCOMPARE(probe->loopsUntilStopped(), loop == Automation::msoTrue);
+    const QList<SlideRecord> records = probe->slides();
+    QCOMPARE(records.size(), slides);
+    for (const SlideRecord& slide : records) {
+        QCOMPARE(slide.size, size);
+        QVERIFY2(std::abs(slide.advanceTime - advance) < 0.001 ||
+                   (advance < 0 && slide.advanceTime < 0),
+                 qPrintable(QString::number(slide.advanceTime)));
+        QCOMPARE(slide.background, expectedBackground);
+        QCOMPARE(slide.pictures.size(), 1);
+        QCOMPARE(slide.pictures.first().alternativeText, altText);
+        QCOMPARE(slide.texts.size(), 1);
+        QCOMPARE(slide.texts.first().color, expectedTextColor);
+    }
 }

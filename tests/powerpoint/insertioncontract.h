@@ -49,6 +49,8 @@ private Q_SLOTS:
     void fittedToSlide();
     void captions_data();
     void captions();
+    void deckSettings_data();
+    void deckSettings();
 
 private:
     void runAndCheck(const Case& c);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -22,6 +23,9 @@
 Q_DECLARE_METATYPE(PlacementMode)
 Q_DECLARE_METATYPE(FakeServer::Op)
 Q_DECLARE_METATYPE(FakeServer::FailureKind)
+Q_DECLARE_METATYPE(DeckOptions)
+Q_DECLARE_METATYPE(SlideSizeChoice)
+Q_DECLARE_METATYPE(CaptionSource)
 
 namespace {
 
@@ -73,6 +77,18 @@ private Q_SLOTS:
     void failureOutsideAStepFreesTheEngine();
     void reducesPhotosOnlyWithTheFit_data();
     void reducesPhotosOnlyWithTheFit();
+    void slidesInListOrder_data();
+    void slidesInListOrder();
+    void showSettings_data();
+    void showSettings();
+    void slideSizeComesFirst_data();
+    void slideSizeComesFirst();
+    void pairsPortraitPhotos_data();
+    void pairsPortraitPhotos();
+    void captionAndAltTextFromThePhoto_data();
+    void captionAndAltTextFromThePhoto();
+    void deckFailuresReportOnce_data();
+    void deckFailuresReportOnce();
     void captions_data();
     void captions();
     void captionFailures_data();
@@ -111,6 +127,16 @@ void TestInsertionEngine::initTestCase()
     int width = 20;
     for (const QString& name : names)
         WritePicture(m_folder.filePath(name + QStringLiteral(".png")), QSize(width += 4, 16), 3780);
+    // Portrait photos, 225 x 300 points.
+    for (const QString& name : { QStringLiteral("q1"), QStringLiteral("q2") })
+        WritePicture(m_folder.filePath(name + QStringLiteral(".png")), QSize(300, 400), 3780);
+    // A camera photo that says when it was taken and what it shows.
+    CameraFields camera;
+    camera.dateTimeOriginal = "2023:07:14 18:05:09";
+    camera.imageDescription = "Harbour\x01 at dusk";
+    QFile photo(m_folder.filePath(QStringLiteral("d.jpg")));
+    QVERIFY(photo.open(QIODevice::WriteOnly));
+    photo.write(CameraJpeg(Filled(64, 48, Qt::gray), camera));
 }
 
 void TestInsertionEngine::fill(RecordingHost& host, const QStringList& names) const
@@ -935,6 +961,296 @@ void TestInsertionEngine::progressDetail()
     QFETCH(qint64, elapsedMs);
     QFETCH(QString, detail);
     QCOMPARE(ProgressDetail(index, count, elapsedMs), detail);
+}
+
+namespace {
+
+DeckOptions showDeck()
+{
+    DeckOptions deck;
+    deck.advance = true;
+    deck.advanceSeconds = 3;
+    deck.loop = true;
+    deck.dark = true;
+    return deck;
+}
+
+} // namespace
+
+void TestInsertionEngine::slidesInListOrder_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<bool>("listOrder");
+    QTest::addColumn<QString>("expected");
+
+    const auto one = PlacementMode::OnePerSlide;
+    const auto x = PlacementMode::XPerSlide;
+    QTest::newRow("off puts each new slide in front")
+      << one << false << u"c 0,0 24x12 | b 0,0 21x12 | a 0,0 18x12"_qs;
+    QTest::newRow("one per slide in list order")
+      << one << true << u"a 0,0 18x12 | b 0,0 21x12 | c 0,0 24x12"_qs;
+    QTest::newRow("x per slide in list order keeps the pictures' order inside")
+      << x << true << u"a 0,0 18x12 b 20,10 21x12 | c 0,0 24x12"_qs;
+    QTest::newRow("all in the first slide is one slide either way")
+      << PlacementMode::AllInFirstSlide << true << u"a 0,0 18x12 b 20,10 21x12 c 40,20 24x12"_qs;
+}
+
+void TestInsertionEngine::slidesInListOrder()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(bool, listOrder);
+    QFETCH(QString, expected);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = mode;
+    host.deck.listOrder = listOrder;
+    fill(host, { u"a"_qs, u"b"_qs, u"c"_qs });
+    queueAnswer(host, u"2"_qs);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    QCOMPARE(shapes(server), expected);
+    QCOMPARE(server.callCount(FakeServer::Op::SlidesCount) > 0, listOrder);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
+}
+
+void TestInsertionEngine::showSettings_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<DeckOptions>("deck");
+
+    QTest::newRow("every option off changes nothing")
+      << PlacementMode::OnePerSlide << DeckOptions();
+    QTest::newRow("one per slide: every slide advances, dark, the show loops")
+      << PlacementMode::OnePerSlide << showDeck();
+    QTest::newRow("x per slide: every slide advances, dark, the show loops")
+      << PlacementMode::XPerSlide << showDeck();
+    DeckOptions quiet = showDeck();
+    quiet.loop = false;
+    quiet.dark = false;
+    quiet.altText = true;
+    QTest::newRow("advancing without loop or dark, alt text on")
+      << PlacementMode::AllInFirstSlide << quiet;
+}
+
+void TestInsertionEngine::showSettings()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(DeckOptions, deck);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = mode;
+    host.caption = true;
+    host.deck = deck;
+    fill(host, { u"a"_qs, u"b"_qs, u"c"_qs });
+    queueAnswer(host, u"2"_qs);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
+    const FakeServer::Presentation presentation =
+      server.presentations.value(server.activePresentation);
+    QCOMPARE(presentation.loopUntilStopped, deck.loop ? Automation::msoTrue : Automation::msoFalse);
+    QVERIFY(!presentation.slides.isEmpty());
+    int pictures = 0;
+    for (const FakeServer::Slide& slide : presentation.slides) {
+        QCOMPARE(slide.advanceOnTime, deck.advance);
+        if (deck.advance)
+            QCOMPARE(slide.advanceTime, float(deck.advanceSeconds));
+        QCOMPARE(slide.backgroundFill, deck.dark ? std::optional<int>(0) : std::nullopt);
+        for (const FakeServer::Shape& shape : slide.shapes) {
+            if (shape.fileName.isEmpty()) {
+                QCOMPARE(shape.textColor, deck.dark ? std::optional<int>(0xFFFFFF) : std::nullopt);
+                continue;
+            }
+            ++pictures;
+            QCOMPARE(shape.alternativeText,
+                     deck.altText ? QFileInfo(shape.fileName).fileName() : QString());
+        }
+    }
+    QCOMPARE(pictures, 3);
+    // Off, the office is not asked at all.
+    QCOMPARE(server.callCount(FakeServer::Op::SetAdvanceOnTime) > 0, deck.advance);
+    QCOMPARE(server.callCount(FakeServer::Op::SetBackgroundFill) > 0, deck.dark);
+    QCOMPARE(server.callCount(FakeServer::Op::SetAlternativeText), deck.altText ? 3 : 0);
+    QCOMPARE(server.callCount(FakeServer::Op::SetSlideSize), 0);
+}
+
+void TestInsertionEngine::slideSizeComesFirst_data()
+{
+    QTest::addColumn<SlideSizeChoice>("choice");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("expected");
+
+    // a, b and c are 18, 21 and 24 points wide and 12 high: no two share an
+    // aspect, so the first one's counts.
+    QTest::newRow("the office's default keeps 960 x 540")
+      << SlideSizeChoice::OfficeDefault << QSizeF(960, 540) << u"a 471,264 18x12"_qs;
+    QTest::newRow("4:3 sets 720 x 540 before the fit places the picture")
+      << SlideSizeChoice::Standard << QSizeF(720, 540) << u"a 351,264 18x12"_qs;
+    QTest::newRow("as the photos takes the list's aspect")
+      << SlideSizeChoice::AsPhotos << QSizeF(810, 540) << u"a 396,264 18x12"_qs;
+}
+
+void TestInsertionEngine::slideSizeComesFirst()
+{
+    QFETCH(SlideSizeChoice, choice);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, expected);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::OnePerSlide;
+    host.fit = true;
+    host.deck.slideSize = choice;
+    fill(host, { u"a"_qs, u"b"_qs, u"c"_qs });
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    const FakeServer::Presentation presentation =
+      server.presentations.value(server.activePresentation);
+    QCOMPARE(QSizeF(presentation.slideWidth, presentation.slideHeight), size);
+    QCOMPARE(shapes(server).section(u" | "_qs, -1), expected);
+    QCOMPARE(server.callCount(FakeServer::Op::SetSlideSize),
+             choice == SlideSizeChoice::OfficeDefault ? 0 : 1);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
+}
+
+void TestInsertionEngine::pairsPortraitPhotos_data()
+{
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<bool>("caption");
+    QTest::addColumn<QString>("expected");
+
+    // The halves of the 960 x 540 slide are 463.8 x 518.4 points, 10.8 from
+    // the edges and apart; q1 and q2 are 225 x 300 points.
+    QTest::newRow("two portrait photos share a slide, each centred in its half")
+      << QStringList{ u"q1"_qs, u"q2"_qs, u"a"_qs, u"q1"_qs } << true << false
+      << u"q1 130.2,120 225x300 q2 604.8,120 225x300 | a 471,264 18x12 | q1 367.5,120 225x300"_qs;
+    QTest::newRow("a pair keeps its captions under each picture")
+      << QStringList{ u"q1"_qs, u"q2"_qs } << true << true
+      << u"q1 130.2,108 225x300 'q1.png' 10.8,408 463.8x24 "
+         "q2 604.8,108 225x300 'q2.png' 485.4,408 463.8x24"_qs;
+    QTest::newRow("without the fit nothing is paired")
+      << QStringList{ u"q1"_qs, u"q2"_qs } << false << false
+      << u"q1 0,0 225x300 | q2 0,0 225x300"_qs;
+}
+
+void TestInsertionEngine::pairsPortraitPhotos()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(bool, fit);
+    QFETCH(bool, caption);
+    QFETCH(QString, expected);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::OnePerSlide;
+    host.fit = fit;
+    host.caption = caption;
+    host.deck.pairPortraits = true;
+    host.deck.listOrder = true;
+    fill(host, pictures);
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    QCOMPARE(shapes(server), expected);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
+}
+
+void TestInsertionEngine::captionAndAltTextFromThePhoto_data()
+{
+    QTest::addColumn<CaptionSource>("source");
+    QTest::addColumn<QString>("photo");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("altText");
+
+    const QString taken =
+      QLocale().toString(QDateTime(QDate(2023, 7, 14), QTime(18, 5, 9)), QLocale::ShortFormat);
+    QTest::newRow("file name captions say the file name")
+      << CaptionSource::FileName << u"d.jpg"_qs << u"d.jpg"_qs << u"Harbour at dusk"_qs;
+    QTest::newRow("date captions say when the photo was taken")
+      << CaptionSource::DateTaken << u"d.jpg"_qs << taken << u"Harbour at dusk"_qs;
+    QTest::newRow("description captions say what the photo shows, controls dropped")
+      << CaptionSource::Description << u"d.jpg"_qs << u"Harbour at dusk"_qs
+      << u"Harbour at dusk"_qs;
+    QTest::newRow("a picture without a date is captioned with its file name")
+      << CaptionSource::DateTaken << u"a.png"_qs << u"a.png"_qs << u"a.png"_qs;
+}
+
+void TestInsertionEngine::captionAndAltTextFromThePhoto()
+{
+    QFETCH(CaptionSource, source);
+    QFETCH(QString, photo);
+    QFETCH(QString, caption);
+    QFETCH(QString, altText);
+
+    FakeServer server;
+    RecordingHost host;
+    host.mode = PlacementMode::OnePerSlide;
+    host.caption = true;
+    host.deck.captionSource = source;
+    host.deck.altText = true;
+    host.list.AppendPath(QDir::toNativeSeparators(m_folder.filePath(photo)));
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    const QList<FakeServer::Shape> placed =
+      server.presentations.value(server.activePresentation).slides.value(0).shapes;
+    QCOMPARE(placed.size(), 2);
+    QCOMPARE(placed[0].alternativeText, altText);
+    QCOMPARE(placed[1].text, caption);
+    QCOMPARE(host.scripted.messageTexts(), QStringList{ u"Done."_qs });
+}
+
+void TestInsertionEngine::deckFailuresReportOnce_data()
+{
+    QTest::addColumn<FakeServer::Op>("op");
+    QTest::addColumn<int>("step");
+
+    using Op = FakeServer::Op;
+    QTest::newRow("a failing slide size is reported and the run goes on")
+      << Op::SetSlideSize << 228;
+    QTest::newRow("a failing loop is reported and the run goes on")
+      << Op::SetLoopUntilStopped << 230;
+    QTest::newRow("a failing transition is reported once") << Op::SetAdvanceOnTime << 232;
+    QTest::newRow("a failing background is reported once") << Op::SetBackgroundFill << 234;
+    QTest::newRow("a failing alt text is reported once") << Op::SetAlternativeText << 236;
+    QTest::newRow("a failing caption colour is reported once") << Op::SetTextColor << 238;
+}
+
+void TestInsertionEngine::deckFailuresReportOnce()
+{
+    QFETCH(FakeServer::Op, op);
+    QFETCH(int, step);
+
+    FakeServer server;
+    server.failOn(op, 1, FakeServer::FailureKind::Error, Injected);
+    RecordingHost host;
+    host.mode = PlacementMode::OnePerSlide;
+    host.caption = true;
+    host.deck = showDeck();
+    host.deck.slideSize = SlideSizeChoice::Standard;
+    host.deck.altText = true;
+    fill(host, { u"a"_qs, u"b"_qs, u"c"_qs });
+    const std::unique_ptr<FileSystem> fileSystem = makeNativeFileSystem();
+    InsertionEngine engine(server, host, *fileSystem);
+    engine.PushButton2_Click();
+
+    // The office that failed once is not asked again in the run.
+    QCOMPARE(host.scripted.messageTexts(), (QStringList{ report(step), u"Done."_qs }));
+    QCOMPARE(server.callCount(op), 1);
+    QCOMPARE(shapes(server).count(u".png'"_qs), 3); // every picture and its caption
+    QCOMPARE(server.presentations.value(server.activePresentation).slides.size(), 3);
+    verifyIdle(host, engine);
 }
 
 int main(int argc, char** argv)

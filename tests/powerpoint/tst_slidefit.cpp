@@ -22,6 +22,9 @@ private Q_SLOTS:
     void fitAboveCaption();
     void captionUnder_data();
     void captionUnder();
+    void pairPortraits_data();
+    void pairPortraits();
+    void pairRooms();
 };
 
 namespace {
@@ -224,6 +227,56 @@ void TestSlideFit::captionUnder()
     QFETCH(QRectF, caption);
     const QRectF got = CaptionUnder(picture, QSizeF(720, 405));
     QVERIFY2(nearly(got, caption), qPrintable(text(got)));
+}
+
+void TestSlideFit::pairPortraits_data()
+{
+    QTest::addColumn<QList<QSizeF>>("pictures");
+    QTest::addColumn<QString>("slides"); // indexes; "|" between slides
+
+    const QSizeF portrait(300, 400);
+    const QSizeF landscape(400, 300);
+    const QSizeF unknown;
+    QTest::newRow("two portrait photos share one slide in list order")
+      << QList<QSizeF>{ portrait, portrait } << QStringLiteral("0 1");
+    QTest::newRow("a landscape photo keeps a slide of its own")
+      << QList<QSizeF>{ portrait, landscape, portrait } << QStringLiteral("0|1|2");
+    QTest::newRow("a portrait photo without a portrait partner stays alone")
+      << QList<QSizeF>{ portrait, portrait, portrait } << QStringLiteral("0 1|2");
+    QTest::newRow("pairs form only between neighbours")
+      << QList<QSizeF>{ landscape, portrait, portrait, landscape, portrait }
+      << QStringLiteral("0|1 2|3|4");
+    QTest::newRow("a square or unknown picture counts as no portrait")
+      << QList<QSizeF>{ QSizeF(300, 300), portrait, unknown, portrait }
+      << QStringLiteral("0|1|2|3");
+    QTest::newRow("an empty list gives no slides") << QList<QSizeF>{} << QString();
+}
+
+void TestSlideFit::pairPortraits()
+{
+    QFETCH(QList<QSizeF>, pictures);
+    QFETCH(QString, slides);
+    QStringList got;
+    for (const QList<int>& slide : PairPortraits(pictures)) {
+        QStringList indexes;
+        for (int index : slide)
+            indexes.append(QString::number(index));
+        got.append(indexes.join(QLatin1Char(' ')));
+    }
+    QCOMPARE(got.join(QLatin1Char('|')), slides);
+}
+
+void TestSlideFit::pairRooms()
+{
+    // Two halves side by side with one even gap, a fiftieth of the height.
+    const QList<QRectF> rooms = PairRooms(QSizeF(720, 405));
+    QCOMPARE(rooms.size(), 2);
+    QVERIFY2(nearly(rooms[0], QRectF(8.1, 8.1, 347.85, 388.8)), qPrintable(text(rooms[0])));
+    QVERIFY2(nearly(rooms[1], QRectF(364.05, 8.1, 347.85, 388.8)), qPrintable(text(rooms[1])));
+    // A portrait photo fitted into its half stays inside it.
+    const QRectF fitted = FitIntoCell(QSizeF(3000, 4000), rooms[1]);
+    QVERIFY(rooms[1].contains(fitted.adjusted(1e-6, 1e-6, -1e-6, -1e-6)));
+    QVERIFY(fitted.left() >= 360);
 }
 
 QTEST_APPLESS_MAIN(TestSlideFit)

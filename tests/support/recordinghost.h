@@ -62,6 +62,7 @@ public:
     }
     bool reducePhotos() const override { return reduce; }
     bool captionPictures() const override { return caption; }
+    DeckOptions deckOptions() const override { return deck; }
     PictureList& pictureList() override { return list; }
     Dialogs& dialogs() override { return scripted; }
 
@@ -69,6 +70,7 @@ public:
     bool fit = false;
     bool reduce = false;
     bool caption = false;
+    DeckOptions deck;
     int pointerValue = DefaultPointer;
     int progressValue = 0;
     QString progressText = progressIdleText();

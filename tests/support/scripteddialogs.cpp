@@ -46,6 +46,12 @@ QString ScriptedDialogs::pickFolder(const QString& title, const QString& startFo
     return pickFolderAnswers.isEmpty() ? QString(QLatin1String("")) : pickFolderAnswers.dequeue();
 }
 
+bool ScriptedDialogs::exec(QDialog& dialog)
+{
+    record({ Shown::Dialog, {}, {}, Buttons::Ok, Icon::None, {} });
+    return !dialogAnswers.isEmpty() && dialogAnswers.dequeue()(dialog);
+}
+
 void ScriptedDialogs::openFolder(const QString& path)
 {
     record({ Shown::OpenFolder, path, {}, Buttons::Ok, Icon::None, {} });

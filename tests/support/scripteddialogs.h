@@ -20,7 +20,8 @@ public:
             Input,
             OpenFiles,
             PickFolder,
-            OpenFolder
+            OpenFolder,
+            Dialog // one of the program's own
         };
         Kind kind;
         QString text; // message or prompt text, dialog title for pickers, path for openFolder
@@ -40,6 +41,7 @@ public:
     bool lastInputCancelled() const override { return m_lastInputCancelled; }
     QStringList openFiles(const OpenFilesRequest& request) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;
+    bool exec(QDialog& dialog) override;
     void openFolder(const QString& path) override;
     void setApplicationTitle(const QString& title) override { m_title = title; }
     QString applicationTitle() const override { return m_title; }
@@ -50,6 +52,9 @@ public:
     QQueue<QString> inputAnswers;
     QQueue<QStringList> openFilesAnswers;
     QQueue<QString> pickFolderAnswers;
+    // The user's work in the program's own dialogs: each sets the dialog's
+    // fields as a user would and answers true for OK. None: Cancel.
+    QQueue<std::function<bool(QDialog&)>> dialogAnswers;
     // Runs when a box is shown, before it is answered: lets a test act "while
     // the box is open" (e.g. press another button).
     std::function<void(const Shown&)> onShown;

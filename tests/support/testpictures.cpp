@@ -9,6 +9,7 @@ namespace {
 
 enum Type : quint16
 {
+    Byte = 1,
     Ascii = 2,
     Short = 3,
     Long = 4,
@@ -116,6 +117,35 @@ QByteArray iccProfile(qsizetype size)
     return profile;
 }
 
+// An APP13 segment as editors write it: Photoshop image resources, a
+// version resource and then the IPTC record with a character set (UTF-8)
+// and the caption. Nothing for a null caption.
+QByteArray iptcSegment(const QByteArray& caption)
+{
+    if (caption.isNull())
+        return QByteArray();
+    auto u16 = [](int value) {
+        return QByteArray(1, char(value >> 8)) + QByteArray(1, char(value & 0xff));
+    };
+    auto resource = [&](int id, const QByteArray& data) {
+        QByteArray out = QByteArrayLiteral("8BIM") + u16(id) + QByteArray(2, '\0');
+        out += u16(0) + u16(int(data.size()));
+        out += data;
+        if (data.size() % 2)
+            out.append('\0');
+        return out;
+    };
+    auto dataset = [&](int record, int number, const QByteArray& value) {
+        return QByteArray(1, char(0x1c)) + char(record) + char(number) + u16(int(value.size())) +
+               value;
+    };
+    const QByteArray iptc = dataset(1, 90, QByteArrayLiteral("\x1b%G")) + dataset(2, 0, u16(4)) +
+                            dataset(2, 120, caption);
+    return segment(0xed,
+                   QByteArrayLiteral("Photoshop 3.0\0") + resource(0x03ed, QByteArray(16, '\0')) +
+                     resource(0x0404, iptc));
+}
+
 QByteArray segmentsBefore(const SegmentsBefore& before)
 {
     QByteArray out;
@@ -197,6 +227,8 @@ QByteArray ExifTiff(const CameraFields& fields)
         exif.push_back(ascii(0x9003, fields.dateTimeOriginal));
     if (!fields.subSecTimeOriginal.isEmpty())
         exif.push_back(ascii(0x9291, fields.subSecTimeOriginal));
+    if (!fields.imageDescription.isNull())
+        first.push_back(ascii(0x010e, fields.imageDescription));
     if (fields.orientation > 0)
         first.push_back(
           orientation(order, fields.orientationType, fields.orientationCount, fields.orientation));
@@ -204,6 +236,15 @@ QByteArray ExifTiff(const CameraFields& fields)
         first.push_back(orientation(order, fields.orientationType, 1, fields.repeatedOrientation));
     if (!exif.empty())
         first.push_back({ 0x8769, Long, 1, order.u32(0), Link::ExifDirectory });
+    if (!fields.xpTitle.isNull()) {
+        // UTF-16LE in either byte order, with its ending zero.
+        QByteArray title;
+        for (const QChar c : fields.xpTitle + QChar(0)) {
+            title.append(char(c.unicode() & 0xff));
+            title.append(char(c.unicode() >> 8));
+        }
+        first.push_back({ 0x9c9b, Byte, quint32(title.size()), title });
+    }
     const QByteArray thumbnail =
       fields.thumbnail.isNull() ? QByteArray() : Encoded(fields.thumbnail, "JPEG", 90);
     if (!thumbnail.isEmpty())
@@ -259,7 +300,8 @@ QByteArray WithExif(const QByteArray& jpeg,
                     const SegmentsBefore& before)
 {
     const QByteArray exif = segment(0xe1, QByteArrayLiteral("Exif\0\0") + ExifTiff(fields));
-    return jpeg.left(2) + segmentsBefore(before) + exif + jpeg.mid(2);
+    return jpeg.left(2) + segmentsBefore(before) + exif + iptcSegment(fields.iptcCaption) +
+           jpeg.mid(2);
 }
 
 QByteArray CameraJpeg(const QImage& picture,

@@ -28,6 +28,13 @@ struct CameraFields
     QByteArray subSecTimeOriginal; // digits
     QImage thumbnail;              // embedded as a JPEG of its own
     bool bigEndian = false;        // "MM" byte order rather than "II"
+    // The photo's own words; null: the field is left out. ImageDescription
+    // is written as it is (editors put UTF-8 there), XPTitle as UTF-16LE
+    // bytes, and the IPTC caption (dataset 2:120, UTF-8) in an APP13
+    // segment right after the EXIF one in a JPEG.
+    QByteArray imageDescription;
+    QString xpTitle;
+    QByteArray iptcCaption;
 };
 
 // Segments editors leave before the EXIF block of a JPEG.

@@ -67,6 +67,29 @@ float ComApplication::slideHeight() const
       .toFloat(L"PageSetup.SlideHeight");
 }
 
+void ComApplication::setSlideSize(float width, float height) const
+{
+    const DispatchObject pageSetup =
+      m_application.getObject(L"ActivePresentation").getObject(L"PageSetup");
+    pageSetup.put(L"SlideWidth", ComVariant::fromFloat(width));
+    pageSetup.put(L"SlideHeight", ComVariant::fromFloat(height));
+}
+
+void ComApplication::setLoopUntilStopped(int value) const
+{
+    m_application.getObject(L"ActivePresentation")
+      .getObject(L"SlideShowSettings")
+      .put(L"LoopUntilStopped", ComVariant::fromInt(value));
+}
+
+int ComApplication::slidesCount() const
+{
+    return int(m_application.getObject(L"ActivePresentation")
+                 .getObject(L"Slides")
+                 .get(L"Count")
+                 .toInt(L"Slides.Count"));
+}
+
 ComShape ComApplication::addPicture(const std::wstring& fileName,
                                     int linkToFile,
                                     int saveWithDocument,

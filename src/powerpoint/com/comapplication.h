@@ -27,6 +27,14 @@ public:
     // points.
     float slideWidth() const;
     float slideHeight() const;
+    // Application.ActivePresentation.PageSetup.SlideWidth = width, then
+    // .SlideHeight = height, in points.
+    void setSlideSize(float width, float height) const;
+    // Application.ActivePresentation.SlideShowSettings.LoopUntilStopped =
+    // value.
+    void setLoopUntilStopped(int value) const;
+    // Application.ActivePresentation.Slides.Count.
+    int slidesCount() const;
     // Application.ActiveWindow.Selection.SlideRange.Shapes.AddPicture with
     // every argument named; positions and sizes in points, single precision.
     ComShape addPicture(const std::wstring& fileName,

@@ -2,6 +2,8 @@
 
 #include "dispatchobject.h"
 
+#include <string>
+
 // A PowerPoint Shape reached through its IDispatch.
 class ComShape
 {
@@ -10,6 +12,10 @@ public:
 
     // Shape.Select Replace:=replace.
     void select(int replace);
+    // Shape.AlternativeText = text.
+    void setAlternativeText(const std::wstring& text);
+    // Shape.TextFrame.TextRange.Font.Color.RGB = rgb (0x00BBGGRR).
+    void setTextColor(int rgb);
 
 private:
     DispatchObject m_shape;

@@ -10,6 +10,12 @@ public:
 
     // Slide.Select: the slide becomes the active window's selection.
     void select();
+    // Slide.SlideShowTransition.AdvanceOnTime = msoTrue, then .AdvanceTime =
+    // seconds.
+    void setAdvanceOnTime(float seconds);
+    // Slide.FollowMasterBackground = msoFalse, Slide.Background.Fill.Solid,
+    // then .Fill.ForeColor.RGB = rgb (0x00BBGGRR).
+    void setBackgroundFill(int rgb);
 
 private:
     DispatchObject m_slide;

@@ -83,3 +83,13 @@ VARIANT* ComVariant::put()
     VariantClear(&m_value);
     return &m_value;
 }
+
+long ComVariant::toInt(const std::wstring& member) const
+{
+    VARIANT number;
+    VariantInit(&number);
+    const HRESULT result = VariantChangeType(&number, const_cast<VARIANT*>(&m_value), 0, VT_I4);
+    if (FAILED(result))
+        throw ComError(result, member + L" gave no whole number.");
+    return number.lVal;
+}

@@ -21,6 +21,9 @@ public:
     // The value as a single-precision number, converted as the runtime does;
     // throws naming the member when it is none.
     float toFloat(const std::wstring& member) const;
+    // The value as a whole number, converted as the runtime does; throws
+    // naming the member when it is none.
+    long toInt(const std::wstring& member) const;
 
     const VARIANT& get() const { return m_value; }
     VARIANT* put(); // clears, then lends the slot for an out-parameter

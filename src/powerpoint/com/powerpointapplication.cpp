@@ -14,6 +14,14 @@ public:
     {
         callPowerPoint([this] { m_slide.select(); });
     }
+    void SetAdvanceOnTime(float seconds) override
+    {
+        callPowerPoint([this, seconds] { m_slide.setAdvanceOnTime(seconds); });
+    }
+    void SetBackgroundFill(int rgb) override
+    {
+        callPowerPoint([this, rgb] { m_slide.setBackgroundFill(rgb); });
+    }
 
 private:
     ComSlide m_slide;
@@ -26,6 +34,15 @@ public:
     void Select(int replace) override
     {
         callPowerPoint([this, replace] { m_shape.select(replace); });
+    }
+    void SetAlternativeText(const QString& text) override
+    {
+        const std::wstring content = text.toStdWString();
+        callPowerPoint([this, &content] { m_shape.setAlternativeText(content); });
+    }
+    void SetTextColor(int rgb) override
+    {
+        callPowerPoint([this, rgb] { m_shape.setTextColor(rgb); });
     }
 
 private:
@@ -68,6 +85,21 @@ float PowerPointApplication::SlideWidth()
 float PowerPointApplication::SlideHeight()
 {
     return callPowerPoint([this] { return m_application.slideHeight(); });
+}
+
+void PowerPointApplication::SetSlideSize(float width, float height)
+{
+    callPowerPoint([this, width, height] { m_application.setSlideSize(width, height); });
+}
+
+void PowerPointApplication::SetLoopUntilStopped(int value)
+{
+    callPowerPoint([this, value] { m_application.setLoopUntilStopped(value); });
+}
+
+int PowerPointApplication::SlidesCount()
+{
+    return callPowerPoint([this] { return m_application.slidesCount(); });
 }
 
 std::unique_ptr<Automation::Shape> PowerPointApplication::AddPicture(const QString& fileName,

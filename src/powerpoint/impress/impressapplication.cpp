@@ -149,6 +149,25 @@ float ImpressApplication::SlideHeight()
     return toPoints(activePresentation()->slideSize().height());
 }
 
+void ImpressApplication::SetSlideSize(float width, float height)
+{
+    if (width <= 0 || height <= 0)
+        throw Automation::Error(QStringLiteral("A slide of %1 x %2 points cannot be made.")
+                                  .arg(double(width))
+                                  .arg(double(height)));
+    activePresentation()->setSlideSize(toHundredthMm(width), toHundredthMm(height));
+}
+
+void ImpressApplication::SetLoopUntilStopped(int value)
+{
+    activePresentation()->setEndless(value != Automation::msoFalse);
+}
+
+int ImpressApplication::SlidesCount()
+{
+    return activePresentation()->slideCount();
+}
+
 std::unique_ptr<Automation::Shape> ImpressApplication::AddPicture(const QString& fileName,
                                                                   int linkToFile,
                                                                   int saveWithDocument,

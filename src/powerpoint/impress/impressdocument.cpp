@@ -11,12 +11,14 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/ShapeCollection.hpp>
 #include <com/sun/star/drawing/TextFitToSizeType.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XDrawView.hpp>
+#include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
@@ -33,6 +35,8 @@
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/WrappedTargetException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/presentation/XPresentation.hpp>
+#include <com/sun/star/presentation/XPresentationSupplier.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
@@ -237,6 +241,75 @@ QSize ImpressDocument::slideSize()
         page->getPropertyValue(ascii("Width")) >>= width;
         page->getPropertyValue(ascii("Height")) >>= height;
         return QSize(width, height);
+    });
+}
+
+void ImpressDocument::setSlideSize(int width, int height)
+{
+    run([&] {
+        // The office resizes all pages of a kind when one changes; each is
+        // asked anyway, so no page of another kind keeps the old size. A
+        // page that has the size already costs only the call.
+        const OUString names[] = { ascii("Height"), ascii("Width") };
+        const Any values[] = { Any(sal_Int32(height)), Any(sal_Int32(width)) };
+        const Reference<css::drawing::XDrawPages> kinds[] = {
+            m_office->pages,
+            Reference<css::drawing::XMasterPagesSupplier>(m_office->model, UNO_QUERY_THROW)
+              ->getMasterPages(),
+        };
+        for (const Reference<css::drawing::XDrawPages>& pages : kinds) {
+            for (sal_Int32 i = 0; pages.is() && i < pages->getCount(); ++i)
+                Reference<css::beans::XMultiPropertySet>(pages->getByIndex(i), UNO_QUERY_THROW)
+                  ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+        }
+    });
+}
+
+int ImpressDocument::slideCount()
+{
+    return run([&] { return int(m_office->pages->getCount()) - (m_office->anchor.is() ? 1 : 0); });
+}
+
+void ImpressDocument::setEndless(bool endless)
+{
+    run([&] {
+        // The slide show's settings take one property at a time.
+        const Reference<css::beans::XPropertySet> show(
+          Reference<css::presentation::XPresentationSupplier>(m_office->model, UNO_QUERY_THROW)
+            ->getPresentation(),
+          UNO_QUERY_THROW);
+        show->setPropertyValue(ascii("IsEndless"), Any(endless));
+        // No pause screen between the rounds.
+        show->setPropertyValue(ascii("Pause"), Any(sal_Int32(0)));
+    });
+}
+
+void ImpressDocument::setAutomaticChange(const Reference<css::drawing::XDrawPage>& page,
+                                         double seconds)
+{
+    run([&] {
+        // Change 1: the page goes on by itself. Duration holds whole
+        // seconds only; HighResDuration, set after it, the exact time.
+        const OUString names[] = { ascii("Change"), ascii("Duration"), ascii("HighResDuration") };
+        const Any values[] = { Any(sal_Int32(1)),
+                               Any(sal_Int32(std::lround(seconds))),
+                               Any(seconds) };
+        Reference<css::beans::XMultiPropertySet>(page, UNO_QUERY_THROW)
+          ->setPropertyValues(Sequence<OUString>(names, 3), Sequence<Any>(values, 3));
+    });
+}
+
+void ImpressDocument::setBackground(const Reference<css::drawing::XDrawPage>& page, sal_Int32 rgb)
+{
+    run([&] {
+        // A background takes one property at a time.
+        const Reference<css::beans::XPropertySet> background(
+          m_office->factory->createInstance(ascii("com.sun.star.drawing.Background")),
+          UNO_QUERY_THROW);
+        background->setPropertyValue(ascii("FillStyle"), Any(css::drawing::FillStyle_SOLID));
+        background->setPropertyValue(ascii("FillColor"), Any(rgb));
+        Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW)
+          ->setPropertyValue(ascii("Background"), Any(background));
     });
 }
 
@@ -478,6 +551,26 @@ void ImpressDocument::selectShape(const Reference<css::drawing::XShape>& shape, 
         if (!m_office->selection->select(selection))
             throw Automation::Error(QStringLiteral("LibreOffice could not select the picture."));
         m_office->lastSelection = selection;
+    });
+}
+
+void ImpressDocument::setAlternativeText(const Reference<css::drawing::XShape>& shape,
+                                         const QString& text)
+{
+    run([&] {
+        const OUString names[] = { ascii("Description"), ascii("Title") };
+        const Any values[] = { Any(toOUString(text)), Any(toOUString(text)) };
+        Reference<css::beans::XMultiPropertySet>(shape, UNO_QUERY_THROW)
+          ->setPropertyValues(Sequence<OUString>(names, 2), Sequence<Any>(values, 2));
+    });
+}
+
+void ImpressDocument::setTextColor(const Reference<css::drawing::XShape>& shape, sal_Int32 rgb)
+{
+    // As the box's other character properties: for the whole text.
+    run([&] {
+        Reference<css::beans::XPropertySet>(shape, UNO_QUERY_THROW)
+          ->setPropertyValue(ascii("CharColor"), Any(rgb));
     });
 }
 

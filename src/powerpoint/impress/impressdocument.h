@@ -53,6 +53,19 @@ public:
     css::uno::Reference<css::drawing::XDrawPage> addSlide();
     // The size of the presentation's slides, 1/100 mm.
     QSize slideSize();
+    // Gives every page, masters included, this size in 1/100 mm; pages added
+    // later take it from them.
+    void setSlideSize(int width, int height);
+    // The pages of ours: the anchor page does not count.
+    int slideCount();
+    // The slide show starts again after the last page at once, or ends there.
+    void setEndless(bool endless);
+    // The page changes to the next by itself after `seconds`.
+    void setAutomaticChange(const css::uno::Reference<css::drawing::XDrawPage>& page,
+                            double seconds);
+    // The page's own solid background instead of its master's; `rgb` is
+    // 0x00RRGGBB.
+    void setBackground(const css::uno::Reference<css::drawing::XDrawPage>& page, sal_Int32 rgb);
     // The page becomes the current page of the view.
     void selectPage(const css::uno::Reference<css::drawing::XDrawPage>& page);
     // An embedded picture on the page selected last through selectPage
@@ -75,6 +88,12 @@ public:
                                                          int height,
                                                          float fontSize);
     void selectShape(const css::uno::Reference<css::drawing::XShape>& shape, bool replace);
+    // The shape's description and title, which screen readers and the
+    // accessibility check read.
+    void setAlternativeText(const css::uno::Reference<css::drawing::XShape>& shape,
+                            const QString& text);
+    // The colour of all of a text box's text; `rgb` is 0x00RRGGBB.
+    void setTextColor(const css::uno::Reference<css::drawing::XShape>& shape, sal_Int32 rgb);
     // Shows or hides the window; an unseen document is shown by finish().
     void setVisible(bool visible);
     // Locks the presentation's controllers while a run inserts: unlocked, each

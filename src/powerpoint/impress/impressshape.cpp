@@ -1,6 +1,7 @@
 #include "impressshape.h"
 
 #include "impressdocument.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/drawing/XShape.hpp>
 
@@ -15,4 +16,14 @@ ImpressShape::~ImpressShape() = default;
 void ImpressShape::Select(int replace)
 {
     m_document->selectShape(m_shape, replace != Automation::msoFalse);
+}
+
+void ImpressShape::SetAlternativeText(const QString& text)
+{
+    m_document->setAlternativeText(m_shape, text);
+}
+
+void ImpressShape::SetTextColor(int rgb)
+{
+    m_document->setTextColor(m_shape, toUnoColor(rgb));
 }

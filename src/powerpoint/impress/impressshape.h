@@ -21,6 +21,8 @@ public:
     ~ImpressShape() override;
 
     void Select(int replace) override;
+    void SetAlternativeText(const QString& text) override;
+    void SetTextColor(int rgb) override;
 
 private:
     std::shared_ptr<ImpressDocument> m_document;

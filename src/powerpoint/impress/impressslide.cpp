@@ -1,6 +1,7 @@
 #include "impressslide.h"
 
 #include "impressdocument.h"
+#include "unohelpers.h"
 
 #include <com/sun/star/drawing/XDrawPage.hpp>
 
@@ -15,4 +16,14 @@ ImpressSlide::~ImpressSlide() = default;
 void ImpressSlide::Select()
 {
     m_document->selectPage(m_page);
+}
+
+void ImpressSlide::SetAdvanceOnTime(float seconds)
+{
+    m_document->setAutomaticChange(m_page, double(seconds));
+}
+
+void ImpressSlide::SetBackgroundFill(int rgb)
+{
+    m_document->setBackground(m_page, toUnoColor(rgb));
 }

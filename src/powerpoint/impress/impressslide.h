@@ -21,6 +21,8 @@ public:
     ~ImpressSlide() override;
 
     void Select() override;
+    void SetAdvanceOnTime(float seconds) override;
+    void SetBackgroundFill(int rgb) override;
 
 private:
     std::shared_ptr<ImpressDocument> m_document;

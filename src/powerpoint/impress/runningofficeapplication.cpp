@@ -35,6 +35,21 @@ float RunningOfficeApplication::SlideHeight()
     unreachable();
 }
 
+void RunningOfficeApplication::SetSlideSize(float, float)
+{
+    unreachable();
+}
+
+void RunningOfficeApplication::SetLoopUntilStopped(int)
+{
+    unreachable();
+}
+
+int RunningOfficeApplication::SlidesCount()
+{
+    unreachable();
+}
+
 std::unique_ptr<Automation::Shape>
 RunningOfficeApplication::AddPicture(const QString&, int, int, float, float, float, float)
 {

@@ -15,6 +15,9 @@ public:
     std::unique_ptr<Automation::Slide> SlidesAdd(int index, int layout) override;
     float SlideWidth() override;
     float SlideHeight() override;
+    void SetSlideSize(float width, float height) override;
+    void SetLoopUntilStopped(int value) override;
+    int SlidesCount() override;
     std::unique_ptr<Automation::Shape> AddPicture(const QString& fileName,
                                                   int linkToFile,
                                                   int saveWithDocument,

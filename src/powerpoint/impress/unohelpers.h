@@ -39,6 +39,12 @@ inline rtl::OUString toOUString(const QString& text)
 inline constexpr double hundredthMmPerInch = 2540.0;
 inline constexpr double pointsPerInch = 72.0;
 
+// PowerPoint's RGB value is 0x00BBGGRR, the office's colours are 0x00RRGGBB.
+inline sal_Int32 toUnoColor(int rgb)
+{
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
 // Points to 1/100 mm; negative stays "own size".
 inline int toHundredthMm(float points)
 {

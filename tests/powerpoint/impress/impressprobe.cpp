@@ -22,6 +22,7 @@
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XNameReplace.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -44,6 +45,8 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/presentation/XPresentation.hpp>
+#include <com/sun/star/presentation/XPresentationSupplier.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -142,6 +145,55 @@ void readBox(const Reference<css::drawing::XShape>& shape, Record& record)
     record.height = size.Height;
 }
 
+// A shape's description, which screen readers read; its title should say
+// the same, and a different one shows in the text.
+QString alternativeTextOf(const Reference<css::uno::XInterface>& shape)
+{
+    const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
+    OUString description;
+    OUString title;
+    properties->getPropertyValue(ascii("Description")) >>= description;
+    properties->getPropertyValue(ascii("Title")) >>= title;
+    if (title == description)
+        return toQString(description);
+    return QStringLiteral("%1 (title: %2)").arg(toQString(description), toQString(title));
+}
+
+// An office colour, 0x00RRGGBB; -1 is the automatic colour.
+QColor colorOf(const Any& value)
+{
+    sal_Int32 rgb = -1;
+    value >>= rgb;
+    return rgb < 0 ? QColor() : QColor::fromRgb(QRgb(rgb));
+}
+
+// A page's own solid background; none when it shows its master's.
+QColor backgroundOf(const Reference<css::beans::XPropertySet>& page)
+{
+    const Reference<css::beans::XPropertySet> background(
+      page->getPropertyValue(ascii("Background")), UNO_QUERY);
+    if (!background.is())
+        return QColor();
+    css::drawing::FillStyle style = css::drawing::FillStyle_NONE;
+    background->getPropertyValue(ascii("FillStyle")) >>= style;
+    return style == css::drawing::FillStyle_SOLID
+             ? colorOf(background->getPropertyValue(ascii("FillColor")))
+             : QColor();
+}
+
+// How a page advances in the slide show: after its time in seconds when it
+// changes by itself (Change 1), else -1.
+double advanceTimeOf(const Reference<css::beans::XPropertySet>& page)
+{
+    sal_Int32 change = 0;
+    page->getPropertyValue(ascii("Change")) >>= change;
+    if (change != 1)
+        return -1;
+    double seconds = 0;
+    page->getPropertyValue(ascii("HighResDuration")) >>= seconds;
+    return seconds;
+}
+
 // A text box as the office holds it: its text, its box, its characters'
 // size and its paragraphs' alignment.
 TextRecord textOf(const Reference<css::drawing::XShape>& shape)
@@ -161,6 +213,7 @@ TextRecord textOf(const Reference<css::drawing::XShape>& shape)
     sal_Int16 adjust = -1;
     attributes->getPropertyValue(ascii("ParaAdjust")) >>= adjust;
     text.centred = adjust == sal_Int16(css::style::ParagraphAdjust_CENTER);
+    text.color = colorOf(attributes->getPropertyValue(ascii("CharColor")));
     return text;
 }
 
@@ -237,7 +290,15 @@ QList<SlideRecord> ImpressProbe::slides()
         const Reference<css::drawing::XDrawPages> pages = pagesOf(model);
         for (sal_Int32 p = 0; p < pages->getCount(); ++p) {
             const Reference<css::drawing::XShapes> page(pages->getByIndex(p), UNO_QUERY_THROW);
+            const Reference<css::beans::XPropertySet> pageProperties(page, UNO_QUERY_THROW);
             SlideRecord slide;
+            sal_Int32 width = 0;
+            sal_Int32 height = 0;
+            pageProperties->getPropertyValue(ascii("Width")) >>= width;
+            pageProperties->getPropertyValue(ascii("Height")) >>= height;
+            slide.size = QSize(width, height);
+            slide.advanceTime = advanceTimeOf(pageProperties);
+            slide.background = backgroundOf(pageProperties);
             for (sal_Int32 s = 0; s < page->getCount(); ++s) {
                 const Reference<css::drawing::XShape> shape(page->getByIndex(s), UNO_QUERY_THROW);
                 if (isText(shape)) {
@@ -256,6 +317,7 @@ QList<SlideRecord> ImpressProbe::slides()
                 if (graphic.is())
                     graphic->getPropertyValue(ascii("Linked")) >>= linked;
                 picture.embedded = !linked;
+                picture.alternativeText = alternativeTextOf(shape);
                 slide.pictures.append(picture);
             }
             slides.append(slide);
@@ -275,6 +337,19 @@ QSize ImpressProbe::slideSize()
         page->getPropertyValue(ascii("Width")) >>= width;
         page->getPropertyValue(ascii("Height")) >>= height;
         return QSize(width, height);
+    });
+}
+
+bool ImpressProbe::loopsUntilStopped()
+{
+    return inspect([](const Context&, const Model& model) {
+        const Reference<css::beans::XPropertySet> show(
+          Reference<css::presentation::XPresentationSupplier>(model, UNO_QUERY_THROW)
+            ->getPresentation(),
+          UNO_QUERY_THROW);
+        bool endless = false;
+        show->getPropertyValue(ascii("IsEndless")) >>= endless;
+        return endless;
     });
 }
 

@@ -44,6 +44,7 @@ public:
     // z order.
     QList<SlideRecord> slides() override;
     QSize slideSize() override;
+    bool loopsUntilStopped() override;
     // The page the presentation's view shows, and its selection.
     ViewRecord view();
     // Whether the office holds the presentation's views locked.
