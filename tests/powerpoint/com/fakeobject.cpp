@@ -39,10 +39,22 @@ const std::vector<Member>& members()
         { Kind::Presentations, L"Add", 1, Access::Method, { L"WithWindow" } },
         { Kind::Presentation, L"Slides", 1, Access::Read, {} },
         { Kind::Presentation, L"PageSetup", 2, Access::Read, {} },
-        { Kind::PageSetup, L"SlideWidth", 1, Access::Read, {} },
-        { Kind::PageSetup, L"SlideHeight", 2, Access::Read, {} },
+        { Kind::Presentation, L"SlideShowSettings", 3, Access::Read, {} },
+        { Kind::PageSetup, L"SlideWidth", 1, Access::ReadWrite, {} },
+        { Kind::PageSetup, L"SlideHeight", 2, Access::ReadWrite, {} },
+        { Kind::SlideShowSettings, L"LoopUntilStopped", 1, Access::ReadWrite, {} },
         { Kind::Slides, L"Add", 1, Access::Method, { L"Index", L"Layout" } },
+        { Kind::Slides, L"Count", 2, Access::Read, {} },
         { Kind::Slide, L"Select", 1, Access::Method, {} },
+        { Kind::Slide, L"SlideShowTransition", 2, Access::Read, {} },
+        { Kind::Slide, L"FollowMasterBackground", 3, Access::ReadWrite, {} },
+        { Kind::Slide, L"Background", 4, Access::Read, {} },
+        { Kind::SlideShowTransition, L"AdvanceOnTime", 1, Access::ReadWrite, {} },
+        { Kind::SlideShowTransition, L"AdvanceTime", 2, Access::ReadWrite, {} },
+        { Kind::Background, L"Fill", 1, Access::Read, {} },
+        { Kind::FillFormat, L"Solid", 1, Access::Method, {} },
+        { Kind::FillFormat, L"ForeColor", 2, Access::Read, {} },
+        { Kind::ColorFormat, L"RGB", 1, Access::ReadWrite, {} },
         { Kind::DocumentWindow, L"Selection", 1, Access::Read, {} },
         { Kind::Selection, L"SlideRange", 1, Access::Read, {} },
         { Kind::SlideRange, L"Shapes", 1, Access::Read, {} },
@@ -66,12 +78,14 @@ const std::vector<Member>& members()
         { Kind::Shape, L"TextFrame", 2, Access::Read, {} },
         { Kind::Shape, L"TextFrame2", 3, Access::Read, {} },
         { Kind::Shape, L"Height", 4, Access::ReadWrite, {} },
+        { Kind::Shape, L"AlternativeText", 5, Access::ReadWrite, {} },
         { Kind::TextFrame, L"TextRange", 1, Access::Read, {} },
         { Kind::TextFrame2, L"AutoSize", 1, Access::ReadWrite, {} },
         { Kind::TextRange, L"Text", 1, Access::ReadWrite, {} },
         { Kind::TextRange, L"Font", 2, Access::Read, {} },
         { Kind::TextRange, L"ParagraphFormat", 3, Access::Read, {} },
         { Kind::Font, L"Size", 1, Access::ReadWrite, {} },
+        { Kind::Font, L"Color", 2, Access::Read, {} },
         { Kind::ParagraphFormat, L"Alignment", 1, Access::ReadWrite, {} },
     };
     return table;
@@ -88,10 +102,20 @@ const wchar_t* kindName(Kind kind)
             return L"Presentation";
         case Kind::PageSetup:
             return L"PageSetup";
+        case Kind::SlideShowSettings:
+            return L"SlideShowSettings";
         case Kind::Slides:
             return L"Slides";
         case Kind::Slide:
             return L"Slide";
+        case Kind::SlideShowTransition:
+            return L"SlideShowTransition";
+        case Kind::Background:
+            return L"ShapeRange";
+        case Kind::FillFormat:
+            return L"FillFormat";
+        case Kind::ColorFormat:
+            return L"ColorFormat";
         case Kind::DocumentWindow:
             return L"DocumentWindow";
         case Kind::Selection:
@@ -181,6 +205,20 @@ bool toText(VARIANT* value, std::wstring& text)
     return true;
 }
 
+// A text property: written from `value` when one is given, else read into
+// `result`.
+HRESULT textProperty(VARIANT* value, VARIANT* result, std::wstring& field)
+{
+    if (value)
+        return toText(value, field) ? S_OK : DISP_E_TYPEMISMATCH;
+    if (result) {
+        VariantInit(result);
+        result->vt = VT_BSTR;
+        result->bstrVal = SysAllocString(field.c_str());
+    }
+    return S_OK;
+}
+
 // A number property (long or float): written from `value` when one is
 // given, else read into `result`.
 template<typename Number>
@@ -219,8 +257,8 @@ HRESULT serverException(EXCEPINFO* exception, HRESULT code, const std::wstring& 
 
 } // namespace
 
-FakeObject::FakeObject(FakePowerPoint& state, Kind kind, int slideId, int textbox)
-  : m_state(state), m_kind(kind), m_slideId(slideId), m_textbox(textbox)
+FakeObject::FakeObject(FakePowerPoint& state, Kind kind, int slideId, int textbox, int picture)
+  : m_state(state), m_kind(kind), m_slideId(slideId), m_textbox(textbox), m_picture(picture)
 {
     FakePowerPoint::objectCreated();
 }
@@ -372,9 +410,9 @@ HRESULT STDMETHODCALLTYPE FakeObject::Invoke(DISPID id,
     return act(member->name, slots, result, exception);
 }
 
-void FakeObject::returnObject(VARIANT* result, Kind kind, int slideId, int textbox)
+void FakeObject::returnObject(VARIANT* result, Kind kind, int slideId, int textbox, int picture)
 {
-    FakeObject* object = new FakeObject(m_state, kind, slideId, textbox);
+    FakeObject* object = new FakeObject(m_state, kind, slideId, textbox, picture);
     if (!result) {
         object->Release();
         return;
@@ -390,6 +428,23 @@ FakePowerPoint::Textbox* FakeObject::textbox()
         if (slide.id == m_slideId && m_textbox >= 0 &&
             static_cast<size_t>(m_textbox) < slide.textboxes.size())
             return &slide.textboxes[static_cast<size_t>(m_textbox)];
+    }
+    return nullptr;
+}
+
+FakePowerPoint::Picture* FakeObject::picture()
+{
+    FakePowerPoint::Slide* own = ownSlide();
+    if (!own || m_picture < 0 || static_cast<size_t>(m_picture) >= own->pictures.size())
+        return nullptr;
+    return &own->pictures[static_cast<size_t>(m_picture)];
+}
+
+FakePowerPoint::Slide* FakeObject::ownSlide()
+{
+    for (FakePowerPoint::Slide& each : m_state.slides) {
+        if (each.id == m_slideId)
+            return &each;
     }
     return nullptr;
 }
@@ -453,16 +508,28 @@ HRESULT FakeObject::act(const std::wstring& member,
             returnObject(result, Kind::Presentation);
             return S_OK;
         case Kind::Presentation:
-            returnObject(result, member == L"PageSetup" ? Kind::PageSetup : Kind::Slides);
+            returnObject(result,
+                         member == L"PageSetup"           ? Kind::PageSetup
+                         : member == L"SlideShowSettings" ? Kind::SlideShowSettings
+                                                          : Kind::Slides);
             return S_OK;
-        case Kind::PageSetup:
-            if (result) {
-                VariantInit(result);
-                result->vt = VT_R4;
-                result->fltVal = member == L"SlideWidth" ? m_state.slideWidth : m_state.slideHeight;
-            }
-            return S_OK;
+        case Kind::PageSetup: {
+            // PowerPoint takes sides from 1 to 56 inches.
+            float side = 0;
+            if (arguments.back() && (!toFloat(arguments.back(), side) || side < 72 || side > 4032))
+                return serverException(
+                  exception, invalid, L"PageSetup." + member + L" : Value out of range.");
+            return property(arguments.back(),
+                            result,
+                            member == L"SlideWidth" ? m_state.slideWidth : m_state.slideHeight);
+        }
+        case Kind::SlideShowSettings:
+            return property(arguments.back(), result, m_state.loopUntilStopped);
         case Kind::Slides: {
+            if (member == L"Count") {
+                long count = static_cast<long>(m_state.slides.size());
+                return property(nullptr, result, count);
+            }
             long index = 0;
             long layout = 0;
             if (!toLong(arguments[0], index) || !toLong(arguments[1], layout))
@@ -478,12 +545,63 @@ HRESULT FakeObject::act(const std::wstring& member,
             returnObject(result, Kind::Slide, id);
             return S_OK;
         }
-        case Kind::Slide:
-            if (!slide(m_slideId))
+        case Kind::Slide: {
+            FakePowerPoint::Slide* own = slide(m_slideId);
+            if (!own)
                 return serverException(
                   exception, invalid, L"Slide (unknown member) : Object does not exist.");
-            m_state.selectedSlide = m_slideId;
+            if (member == L"SlideShowTransition") {
+                returnObject(result, Kind::SlideShowTransition, m_slideId);
+            } else if (member == L"FollowMasterBackground") {
+                return property(arguments.back(), result, own->followMasterBackground);
+            } else if (member == L"Background") {
+                returnObject(result, Kind::Background, m_slideId);
+            } else {
+                m_state.selectedSlide = m_slideId;
+            }
             return S_OK;
+        }
+        case Kind::SlideShowTransition: {
+            FakePowerPoint::Slide* own = slide(m_slideId);
+            if (!own)
+                return serverException(exception, invalid, L"Object does not exist.");
+            if (member == L"AdvanceOnTime")
+                return property(arguments.back(), result, own->advanceOnTime);
+            float seconds = 0;
+            if (arguments.back() && toFloat(arguments.back(), seconds) && seconds < 0)
+                return serverException(
+                  exception, invalid, L"SlideShowTransition.AdvanceTime : Value out of range.");
+            return property(arguments.back(), result, own->advanceTime);
+        }
+        case Kind::Background:
+            returnObject(result, Kind::FillFormat, m_slideId);
+            return S_OK;
+        case Kind::FillFormat: {
+            FakePowerPoint::Slide* own = slide(m_slideId);
+            if (!own)
+                return serverException(exception, invalid, L"Object does not exist.");
+            // A slide that follows its master shows the master's background:
+            // its own cannot be changed.
+            if (own->followMasterBackground)
+                return serverException(exception,
+                                       invalid,
+                                       L"FillFormat." + member +
+                                         L" : This slide follows the master's background.");
+            if (member == L"Solid")
+                own->backgroundSolid = -1;
+            else
+                returnObject(result, Kind::ColorFormat, m_slideId);
+            return S_OK;
+        }
+        case Kind::ColorFormat: {
+            if (m_textbox >= 0)
+                return textbox() ? property(arguments.back(), result, textbox()->color)
+                                 : serverException(exception, invalid, L"Object does not exist.");
+            FakePowerPoint::Slide* own = slide(m_slideId);
+            if (!own)
+                return serverException(exception, invalid, L"Object does not exist.");
+            return property(arguments.back(), result, own->backgroundRgb);
+        }
         case Kind::DocumentWindow:
             returnObject(result, Kind::Selection);
             return S_OK;
@@ -541,13 +659,21 @@ HRESULT FakeObject::act(const std::wstring& member,
                 return serverException(
                   exception, invalid, L"Shapes.AddPicture : Object does not exist.");
             target->pictures.push_back(picture);
-            returnObject(result, Kind::Shape, m_slideId);
+            returnObject(
+              result, Kind::Shape, m_slideId, -1, static_cast<int>(target->pictures.size()) - 1);
             return S_OK;
         }
         case Kind::Shape:
             if (member == L"Select") {
                 m_state.selectedSlide = m_slideId;
                 return S_OK;
+            }
+            if (member == L"AlternativeText") {
+                // Only pictures carry it here.
+                if (!picture())
+                    return serverException(
+                      exception, invalid, L"Shape.AlternativeText : Object does not exist.");
+                return textProperty(arguments.back(), result, picture()->alternativeText);
             }
             if (!textbox())
                 return serverException(
@@ -569,19 +695,16 @@ HRESULT FakeObject::act(const std::wstring& member,
             if (member == L"Text") {
                 if (!textbox())
                     return serverException(exception, invalid, L"Object does not exist.");
-                if (arguments.back())
-                    return toText(arguments.back(), textbox()->text) ? S_OK : mismatch;
-                if (result) {
-                    VariantInit(result);
-                    result->vt = VT_BSTR;
-                    result->bstrVal = SysAllocString(textbox()->text.c_str());
-                }
-                return S_OK;
+                return textProperty(arguments.back(), result, textbox()->text);
             }
             returnObject(
               result, member == L"Font" ? Kind::Font : Kind::ParagraphFormat, m_slideId, m_textbox);
             return S_OK;
         case Kind::Font:
+            if (member == L"Color") {
+                returnObject(result, Kind::ColorFormat, m_slideId, m_textbox);
+                return S_OK;
+            }
             return textbox() ? property(arguments.back(), result, textbox()->fontSize)
                              : serverException(exception, invalid, L"Object does not exist.");
         case Kind::ParagraphFormat:

@@ -28,8 +28,13 @@ public:
         Presentations,
         Presentation,
         PageSetup,
+        SlideShowSettings,
         Slides,
         Slide,
+        SlideShowTransition,
+        Background,
+        FillFormat,
+        ColorFormat,
         DocumentWindow,
         Selection,
         SlideRange,
@@ -44,8 +49,14 @@ public:
 
     // Starts with one reference, owned by the caller. A shape and the text
     // objects below it name their slide and, for a text box, its index among
-    // the slide's text boxes (-1 for a picture).
-    FakeObject(FakePowerPoint& state, Kind kind, int slideId = 0, int textbox = -1);
+    // the slide's text boxes (-1 for a picture); a picture its index among
+    // the slide's pictures. A colour names a text box's text, or else its
+    // slide's background.
+    FakeObject(FakePowerPoint& state,
+               Kind kind,
+               int slideId = 0,
+               int textbox = -1,
+               int picture = -1);
     FakeObject(const FakeObject&) = delete;
     FakeObject& operator=(const FakeObject&) = delete;
 
@@ -74,14 +85,23 @@ private:
                 const std::vector<VARIANT*>& arguments,
                 VARIANT* result,
                 EXCEPINFO* exception);
-    void returnObject(VARIANT* result, Kind kind, int slideId = 0, int textbox = -1);
+    void returnObject(VARIANT* result,
+                      Kind kind,
+                      int slideId = 0,
+                      int textbox = -1,
+                      int picture = -1);
     // The text box this object belongs to, if it still exists.
     FakePowerPoint::Textbox* textbox();
+    // The picture this object is, if it still exists.
+    FakePowerPoint::Picture* picture();
+    // The slide this object belongs to, if it still exists.
+    FakePowerPoint::Slide* ownSlide();
 
     FakePowerPoint& m_state;
     Kind m_kind;
     int m_slideId;
     int m_textbox;
+    int m_picture;
     ULONG m_references = 1;
     // How the caller spelled each member and argument name it asked for.
     std::map<DISPID, std::wstring> m_memberSpelling;

@@ -13,6 +13,14 @@ std::wstring number(float value)
     return text;
 }
 
+std::wstring rgb(long value)
+{
+    wchar_t text[16];
+    std::swprintf(
+      text, sizeof text / sizeof text[0], L"0x%06lX", static_cast<unsigned long>(value));
+    return text;
+}
+
 } // namespace
 
 void FakePowerPoint::failOn(const std::wstring& member,
@@ -36,20 +44,28 @@ std::wstring FakePowerPoint::presentation() const
     std::wstring text;
     for (const Slide& slide : slides) {
         std::wstring pictures;
+        auto add = [&pictures](const std::wstring& part) {
+            pictures += (pictures.empty() ? L"" : L" ") + part;
+        };
+        if (slide.advanceOnTime)
+            add(L"after " + number(slide.advanceTime) + L"s");
+        if (!slide.followMasterBackground)
+            add(slide.backgroundSolid ? L"solid " + rgb(slide.backgroundRgb) : L"own");
         for (const Picture& picture : slide.pictures) {
             const size_t slash = picture.fileName.find_last_of(L'\\');
             const std::wstring file =
               slash == std::wstring::npos ? picture.fileName : picture.fileName.substr(slash + 1);
-            pictures += (pictures.empty() ? L"" : L" ") + file + L" " + number(picture.left) +
-                        L"," + number(picture.top);
+            add(file + L" " + number(picture.left) + L"," + number(picture.top));
+            if (!picture.alternativeText.empty())
+                add(L"alt '" + picture.alternativeText + L"'");
         }
         for (const Textbox& box : slide.textboxes) {
-            pictures +=
-              (pictures.empty() ? L"'" : L" '") + box.text + L"' " + number(box.left) + L"," +
-              number(box.top) + L" " + number(box.width) + L"x" + number(box.height) + L" " +
-              number(box.fontSize) + L"pt" +
-              (box.alignment == 2 ? L" centred" : L" aligned " + std::to_wstring(box.alignment)) +
-              (box.autoSize == 2 ? L" shrunk" : L"");
+            add(L"'" + box.text + L"' " + number(box.left) + L"," + number(box.top) + L" " +
+                number(box.width) + L"x" + number(box.height) + L" " + number(box.fontSize) +
+                L"pt" +
+                (box.alignment == 2 ? L" centred" : L" aligned " + std::to_wstring(box.alignment)) +
+                (box.autoSize == 2 ? L" shrunk" : L"") +
+                (box.color != 0 ? L" rgb " + rgb(box.color) : L""));
         }
         text += (text.empty() ? L"[" : L" [") + pictures + L"]";
     }

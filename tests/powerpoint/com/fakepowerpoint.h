@@ -18,6 +18,7 @@ public:
         std::wstring fileName;
         float left;
         float top;
+        std::wstring alternativeText;
     };
     // What Shapes.AddTextbox made and what was set on it since.
     struct Textbox
@@ -30,12 +31,20 @@ public:
         float fontSize = 18; // PowerPoint's own
         long alignment = 1;  // ppAlignLeft
         long autoSize = 1;   // msoAutoSizeShapeToFitText
+        long color = 0;      // Font.Color.RGB, 0x00BBGGRR
     };
     struct Slide
     {
         int id;
         std::vector<Picture> pictures;
         std::vector<Textbox> textboxes;
+        // SlideShowTransition: advances after AdvanceTime seconds when
+        // AdvanceOnTime is true, else on a click.
+        long advanceOnTime = 0;
+        float advanceTime = 0;
+        long followMasterBackground = -1;
+        long backgroundSolid = 0;      // Background.Fill.Solid was called
+        long backgroundRgb = 0xFFFFFF; // Background.Fill.ForeColor.RGB
     };
 
     // What Application.Name gives.
@@ -43,6 +52,8 @@ public:
     // PageSetup.SlideWidth and SlideHeight of the presentation, in points.
     float slideWidth = 960;
     float slideHeight = 540;
+    // SlideShowSettings.LoopUntilStopped of the presentation.
+    long loopUntilStopped = 0;
     // Non-zero: creating an instance fails with this HRESULT.
     HRESULT creationFailure = S_OK;
     // AddPicture fails as PowerPoint's does when the file is not there.
@@ -65,9 +76,12 @@ public:
     // singles with "!", strings quoted. Failed calls end in " [failed]".
     std::wstring log() const;
     // The presentation in slide order: "[a.png 0,0 b.png 20,10] [c.png 0,0]";
-    // text boxes follow a slide's pictures as "'a.png' 0,16 144x24 12pt
-    // centred" (its alignment when not centred, "shrunk" when its text is
-    // shrunk to fit it).
+    // a picture's alternative text follows it as "alt 'text'"; text boxes
+    // follow a slide's pictures as "'a.png' 0,16 144x24 12pt centred" (its
+    // alignment when not centred, "shrunk" when its text is shrunk to fit it,
+    // "rgb 0xBBGGRR" when its colour is not black). A slide that advances by
+    // itself starts with "after 5s", one with a background of its own with
+    // "solid 0xBBGGRR" ("own" when not solid).
     std::wstring presentation() const;
     static int liveObjects();
 

@@ -114,3 +114,63 @@ std::wstring insertPictures(const ComServer& server,
     }
     return run.reports();
 }
+
+std::wstring buildDeck(const ComServer& server,
+                       const std::vector<std::wstring>& files,
+                       float width,
+                       float height,
+                       float seconds,
+                       int background,
+                       int textColor)
+{
+    Run run;
+    std::wstring counts;
+    std::optional<ComApplication> application;
+    auto count = [&] {
+        return run.step(L"count", [&] {
+            counts += (counts.empty() ? L"" : L" ") + std::to_wstring(application->slidesCount());
+        });
+    };
+    auto finish = [&] { return run.reports() + L" | counted " + counts; };
+    if (!run.step(L"start",
+                  [&] {
+                      application.emplace(server.create());
+                      application->presentationsAdd();
+                  }) ||
+        !application || !count() ||
+        !run.step(L"size", [&] { application->setSlideSize(width, height); }) ||
+        !run.step(L"loop", [&] { application->setLoopUntilStopped(msoTrue); }))
+        return finish();
+    for (const std::wstring& file : files) {
+        const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
+        std::optional<ComSlide> slide;
+        std::optional<ComShape> picture;
+        std::optional<ComShape> caption;
+        const bool going = run.step(L"slide", [&] {
+            slide.emplace(application->slidesAdd(1, ppLayoutBlank));
+        }) && run.step(L"select", [&] {
+            if (slide)
+                slide->select();
+        }) && run.step(L"advance", [&] {
+            if (slide)
+                slide->setAdvanceOnTime(seconds);
+        }) && run.step(L"background", [&] {
+            if (slide)
+                slide->setBackgroundFill(background);
+        }) && run.step(L"picture", [&] {
+            picture.emplace(application->addPicture(file, msoFalse, msoTrue, 0, 0, -1, -1));
+        }) && run.step(L"alt", [&] {
+            if (picture)
+                picture->setAlternativeText(name);
+        }) && run.step(L"caption", [&] {
+            caption.emplace(application->addTextbox(name, 0, 500, 720, 24, 12));
+        }) && run.step(L"color", [&] {
+            if (caption)
+                caption->setTextColor(textColor);
+        });
+        if (!going)
+            return finish();
+    }
+    count();
+    return finish();
+}

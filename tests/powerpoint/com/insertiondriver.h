@@ -22,3 +22,20 @@ std::wstring insertPictures(const ComServer& server,
                             Placement placement,
                             const std::vector<std::wstring>& files,
                             int groupSize = 1);
+
+// Drives the calls that make a deck ready to show, each a step as above:
+// Slides.Count ("count"), the slide size ("size") and the loop ("loop")
+// before the first slide, then per file a slide ("slide", "select") that
+// advances after `seconds` ("advance") with a solid background of its own
+// in `background` ("background"), the picture ("picture") with the file's
+// name without folder as its alternative text ("alt"), and that name as a
+// caption ("caption") in `textColor` ("color"); Slides.Count again at the
+// end. Colours as PowerPoint's RGB. Gives the reports, then " | counted "
+// and the counts read, space-separated.
+std::wstring buildDeck(const ComServer& server,
+                       const std::vector<std::wstring>& files,
+                       float width,
+                       float height,
+                       float seconds,
+                       int background,
+                       int textColor);

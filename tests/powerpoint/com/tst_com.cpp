@@ -216,6 +216,134 @@ void textbox(FakeClassFactory& factory)
     checkReleased("text box");
 }
 
+std::wstring deckSlide()
+{
+    return L"; Application.ActivePresentation; Presentation.Slides; Slides.Add(Index:=1, "
+           L"Layout:=12); Slide.Select(); Slide.SlideShowTransition; "
+           L"SlideShowTransition.AdvanceOnTime = -1; SlideShowTransition.AdvanceTime = 2.5!; "
+           L"Slide.FollowMasterBackground = 0; Slide.Background; ShapeRange.Fill; "
+           L"FillFormat.Solid(); FillFormat.ForeColor; ColorFormat.RGB = 3368601";
+}
+
+std::wstring deckPicture(const std::wstring& file)
+{
+    return L"; Application.ActiveWindow; DocumentWindow.Selection; Selection.SlideRange; "
+           L"SlideRange.Shapes; Shapes.AddPicture(FileName:=\"C:\\Pictures\\" +
+           file +
+           L"\", LinkToFile:=0, SaveWithDocument:=-1, Left:=0!, Top:=0!, Width:=-1!, "
+           L"Height:=-1!); Shape.AlternativeText = \"" +
+           file + L"\"";
+}
+
+std::wstring deckCaption(const std::wstring& file)
+{
+    return L"; Application.ActiveWindow; DocumentWindow.Selection; Selection.SlideRange; "
+           L"SlideRange.Shapes; Shapes.AddTextbox(Orientation:=1, Left:=0!, Top:=500!, "
+           L"Width:=720!, Height:=24!); Shape.TextFrame2; TextFrame2.AutoSize = 2; Shape.Height "
+           L"= 24!; Shape.TextFrame; TextFrame.TextRange; TextRange.Text = \"" +
+           file +
+           L"\"; TextRange.Font; Font.Size = 12!; TextRange.ParagraphFormat; "
+           L"ParagraphFormat.Alignment = 2; Shape.TextFrame; TextFrame.TextRange; TextRange.Font; "
+           L"Font.Color; ColorFormat.RGB = 16777215";
+}
+
+std::wstring count()
+{
+    return L"; Application.ActivePresentation; Presentation.Slides; Slides.Count";
+}
+
+// A deck ready to show: the slide size and the loop before the first slide,
+// each slide's timing and background of its own, the picture's alternative
+// text and the caption's colour, and the slides counted. A refused call is
+// reported with the server's text and the deck goes on; a lost server ends
+// it.
+void deckSettings(FakeClassFactory& factory)
+{
+    const HRESULT refused = static_cast<HRESULT>(0x80048240);
+    const std::wstring settings =
+      L"Application.Presentations; Presentations.add()" + count() +
+      L"; Application.ActivePresentation; Presentation.PageSetup; PageSetup.SlideWidth = 720!; "
+      L"PageSetup.SlideHeight = 540!; Application.ActivePresentation; "
+      L"Presentation.SlideShowSettings; SlideShowSettings.LoopUntilStopped = -1";
+    const std::wstring slideA = L"[after 2.5s solid 0x336699 A.png 0,0 alt 'A.png' 'A.png' "
+                                L"0,500 720x24 12pt centred shrunk rgb 0xFFFFFF]";
+    struct Row
+    {
+        const char* name;
+        const wchar_t* member; // fails once; none when null
+        HRESULT result;
+        std::wstring reports;
+        std::wstring log;
+        std::wstring presentation;
+    };
+    const std::vector<Row> rows = {
+        { "every setting lands on its slide, last slide first",
+          nullptr,
+          S_OK,
+          L" | counted 0 2",
+          settings + deckSlide() + deckPicture(L"A.png") + deckCaption(L"A.png") + deckSlide() +
+            deckPicture(L"B.png") + deckCaption(L"B.png") + count(),
+          L"[after 2.5s solid 0x336699 B.png 0,0 alt 'B.png' 'B.png' 0,500 720x24 12pt centred "
+          L"shrunk rgb 0xFFFFFF] " +
+            slideA },
+        { "a refused timing is reported and the slide gets the rest",
+          L"SlideShowTransition.AdvanceTime",
+          refused,
+          L"advance: refused | counted 0 2",
+          L"",
+          L"[after 0s solid 0x336699 B.png 0,0 alt 'B.png' 'B.png' 0,500 720x24 12pt centred "
+          L"shrunk rgb 0xFFFFFF] " +
+            slideA },
+        { "a refused fill leaves the slide's own background unfilled",
+          L"FillFormat.Solid",
+          refused,
+          L"background: refused | counted 0 2",
+          L"",
+          L"[after 2.5s own B.png 0,0 alt 'B.png' 'B.png' 0,500 720x24 12pt centred shrunk rgb "
+          L"0xFFFFFF] " +
+            slideA },
+        { "a refused alt text leaves the picture without one",
+          L"Shape.AlternativeText",
+          refused,
+          L"alt: refused | counted 0 2",
+          L"",
+          L"[after 2.5s solid 0x336699 B.png 0,0 'B.png' 0,500 720x24 12pt centred shrunk rgb "
+          L"0xFFFFFF] " +
+            slideA },
+        { "a lost server while counting ends the deck",
+          L"Slides.Count",
+          RPC_E_DISCONNECTED,
+          L"count: " + systemText(RPC_E_DISCONNECTED) + L" (lost) | counted ",
+          L"Application.Presentations; Presentations.add(); Application.ActivePresentation; "
+          L"Presentation.Slides; Slides.Count [failed]",
+          L"" },
+    };
+    for (const Row& row : rows) {
+        FakePowerPoint session;
+        factory.setSession(&session);
+        if (row.member)
+            session.failOn(row.member,
+                           std::wstring(row.member) == L"Slides.Count" ? 1 : 2,
+                           row.result,
+                           row.result == refused ? L"refused" : L"");
+        const std::wstring reports = buildDeck(
+          ComServer(progId), pictures({ L"A.png", L"B.png" }), 720, 540, 2.5f, 0x336699, 0xFFFFFF);
+        check(std::string(row.name) + ": reports", reports, row.reports);
+        if (!row.log.empty())
+            check(std::string(row.name) + ": calls", session.log(), row.log);
+        check(std::string(row.name) + ": slides", session.presentation(), row.presentation);
+        if (!row.member) {
+            check(std::string(row.name) + ": slide size",
+                  std::to_wstring(session.slideWidth) + L" x " +
+                    std::to_wstring(session.slideHeight),
+                  L"720.000000 x 540.000000");
+            check(
+              std::string(row.name) + ": loops", std::to_wstring(session.loopUntilStopped), L"-1");
+        }
+        checkReleased(row.name);
+    }
+}
+
 void failingCalls(FakeClassFactory& factory)
 {
     const HRESULT refused = static_cast<HRESULT>(0x80048240);
@@ -625,6 +753,7 @@ int main()
             placements(factory);
             slideSizeAndPictureSize(factory);
             textbox(factory);
+            deckSettings(factory);
             failingCalls(factory);
             failingCreation(factory, registration);
             attaching();
