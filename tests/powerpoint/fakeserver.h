@@ -30,6 +30,7 @@ public:
         ShapeSelect,
         SlideWidth,
         SlideHeight,
+        ShowResult, // never fails
     };
     enum class FailureKind
     {
