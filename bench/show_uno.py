@@ -175,7 +175,6 @@ def show(ctx, doc, pages, page, shape, way, shown_hook=None):
         clock.step("processEventsToIdle")
         dispatcher.executeDispatch(frame, ".uno:LeftPaneImpress", "", 0,
                                    (prop("LeftPaneImpress", True),))
-        controller.getConfigurationController().update()
         clock.step("slide pane on")
         controller.setCurrentPage(page)
         controller.select(shape)
@@ -262,7 +261,8 @@ def main():
                 for name, ms in steps:
                     print("    %-32s %8.1f ms" % (name, ms))
                 sys.stdout.flush()
-                doc.close(True)
+                if not os.environ.get("SHOW_UNO_KEEP"):
+                    doc.close(True)
         for way in ways:
             print("%-8s median %.0f ms (%s)" % (way, statistics.median(totals[way]),
                                                 ", ".join("%.0f" % t for t in totals[way])))

@@ -59,13 +59,15 @@ std::optional<StoredWindowPlace> ParseWindowAttributes(const QString& attributes
 
 namespace {
 
-// Switches the window's slide pane on or off, and has the office set up its
-// panes at once rather than when it next turns its loop; the pane takes the
-// view to a page of its own as it comes up, so a choice of page and
-// selection made after this holds.
+// Switches the window's slide pane on or off. With `setUpNow` the office
+// sets up its panes at once rather than when it next turns its loop, so a
+// choice of page and selection made after this holds; the pane takes the
+// view to a page of its own as it comes up. A pane set up at once on a
+// shown window draws its previews before the office answers again.
 void switchSlidePane(const Reference<css::uno::XComponentContext>& context,
                      const Reference<css::frame::XFrame>& frame,
-                     bool on)
+                     bool on,
+                     bool setUpNow)
 {
     const css::beans::PropertyValue pane = propertyValue("LeftPaneImpress", Any(on));
     css::frame::DispatchHelper::create(context)->executeDispatch(
@@ -74,6 +76,8 @@ void switchSlidePane(const Reference<css::uno::XComponentContext>& context,
       OUString(),
       0,
       Sequence<css::beans::PropertyValue>(&pane, 1));
+    if (!setUpNow)
+        return;
     const Reference<css::drawing::framework::XControllerManager> panes(frame->getController(),
                                                                        UNO_QUERY);
     if (!panes.is())
@@ -94,7 +98,7 @@ void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& contex
     // the pane draws a preview of every slide in view, each picture decoded
     // in full, and the office draws nothing else until it has done so, the
     // chosen slide included; without it the slide alone is drawn.
-    switchSlidePane(context, frame, !choose);
+    switchSlidePane(context, frame, !choose, true);
     if (choose)
         choose();
 
@@ -115,13 +119,14 @@ void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& contex
     if (!choose)
         return;
 
-    // Drawn, the chosen slide shows; then the pane comes up beside it and
-    // fills in its previews, as when a file is opened, and the choice is
-    // made again, as the pane took the view to its own page.
+    // Drawn, the chosen slide shows; then the pane comes up beside it when
+    // the office next turns its loop, and fills in its previews, as when a
+    // file is opened. The choice is made once more before that, which the
+    // pane keeps as its own.
     const Reference<css::awt::XToolkitExperimental> toolkit(css::awt::Toolkit::create(context),
                                                             UNO_QUERY);
     if (toolkit.is())
         toolkit->processEventsToIdle();
-    switchSlidePane(context, frame, true);
+    switchSlidePane(context, frame, true, false);
     choose();
 }
