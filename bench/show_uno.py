@@ -21,7 +21,8 @@ the middle of the display shows the photo (with ImageMagick's import, when
 there) and until the office is idle, and checks that the last page and its
 picture are still the ones chosen. $SHOW_UNO_PERF: a file for perf's profile
 of the office during the show; $SHOW_UNO_SHOTS: a folder for screenshots
-taken right after it.
+taken right after it; $SHOW_UNO_KEEP: every presentation stays open, as in
+albumbench.
 
 Usage: show_uno.py soffice folder-of-pictures [rounds] [way...]
 It ends the office it started by its process id and removes its files.
