@@ -2,8 +2,8 @@
 // against the office's own photo album (see photoalbum_uno.py), in turn in
 // one visible office with a private profile on a private Xvfb display: 100
 // PNGs and 60 camera-sized JPEGs, three rounds; the time per picture, its
-// ratio, and the office's growth during each. It ends the office by its
-// process id.
+// ratio, the office's growth during each, and our show at the end on its own
+// against its target. It ends the office by its process id.
 //
 //   albumbench
 
@@ -27,6 +27,18 @@
 #include <optional>
 
 namespace {
+
+// The show at the end of a run, from the last picture's step to the window
+// in front, drawn, on the last slide with its picture selected.
+constexpr double ShowTargetMs = 500;
+
+QString joined(const QList<double>& values)
+{
+    QStringList texts;
+    for (double value : values)
+        texts.append(QString::number(value, 'f', 0));
+    return texts.join(QStringLiteral(", "));
+}
 
 // The office's photo album, driven by a script in the same office: the time
 // per picture from pressing its insert button to the last slide, or 0.
@@ -62,10 +74,11 @@ int compareWithAlbum(const QString& folder)
         QList<double> growth;    // ours: last ten pictures against the first ten
         QList<double> oursPeak;  // the office's peak memory during our run, MB
         QList<double> albumPeak; // during the album's
+        QList<double> show;      // ours: the show at the end, ms
     };
     Set sets[] = {
-        { "100 PNG 640x480", folder + QStringLiteral("/png"), {}, {}, {}, {}, {}, {} },
-        { "60 JPEG 4000x3000", folder + QStringLiteral("/jpeg"), {}, {}, {}, {}, {}, {} },
+        { "100 PNG 640x480", folder + QStringLiteral("/png"), {}, {}, {}, {}, {}, {}, {} },
+        { "60 JPEG 4000x3000", folder + QStringLiteral("/jpeg"), {}, {}, {}, {}, {}, {}, {} },
     };
     sets[0].paths = BenchPictures::writeSet(sets[0].folder, QSize(640, 480), "PNG", 100);
     sets[1].paths = BenchPictures::writeSet(sets[1].folder, QSize(4000, 3000), "JPG", 60);
@@ -106,15 +119,19 @@ int compareWithAlbum(const QString& folder)
         double perPicture = 0;
         double growth = 0;
         double release = 0; // ms, for the whole run
+        double show = 0;    // ms, the show alone
     };
     auto ours = [&server](const QStringList& paths) {
         double release = 0;
-        const QList<double> times = RunBackend(server, paths, 1, Check::HeaderAndFit, &release);
+        double show = 0;
+        const QList<double> times =
+          RunBackend(server, paths, 1, Check::HeaderAndFit, &release, &show);
         const double count = double(times.size());
         return Ours{ (BenchStatistics::mean(times, 0, times.size()) * count + release) / count,
                      BenchStatistics::mean(times, times.size() - 10, 10) /
                        BenchStatistics::mean(times, 0, 10),
-                     release };
+                     release,
+                     show };
     };
     constexpr int Rounds = 3;
     try {
@@ -124,14 +141,18 @@ int compareWithAlbum(const QString& folder)
                 status = 1;
         }
         std::printf("one per slide, fit to the slide on, visible office, ms per picture\n");
-        std::printf("%-20s %6s %10s %10s %8s %18s %12s %14s %14s\n",
+        std::printf("the show: from the last picture's step to the window in front, drawn, "
+                    "on the last slide with its picture selected (target <= %.0f ms)\n",
+                    ShowTargetMs);
+        std::printf("%-20s %6s %10s %10s %8s %18s %10s %14s %14s %14s\n",
                     "pictures",
                     "round",
                     "ours",
                     "album",
                     "ratio",
                     "ours last/first 10",
-                    "show+release ms",
+                    "show ms",
+                    "show+release",
                     "ours peak MB",
                     "album peak MB");
         // In turn, which goes first changing every round.
@@ -164,13 +185,15 @@ int compareWithAlbum(const QString& folder)
                 set.growth.append(mine.growth);
                 set.oursPeak.append(oursPeak);
                 set.albumPeak.append(albumPeak);
-                std::printf("%-20s %6d %10.2f %10.2f %8.2f %18.2f %12.0f %14.0f %14.0f\n",
+                set.show.append(mine.show);
+                std::printf("%-20s %6d %10.2f %10.2f %8.2f %18.2f %10.0f %14.0f %14.0f %14.0f\n",
                             set.name,
                             round,
                             mine.perPicture,
                             album,
                             mine.perPicture / album,
                             mine.growth,
+                            mine.show,
                             mine.release,
                             oursPeak,
                             albumPeak);
@@ -196,6 +219,13 @@ int compareWithAlbum(const QString& folder)
                         BenchStatistics::median(set.growth),
                         BenchStatistics::median(set.oursPeak),
                         BenchStatistics::median(set.albumPeak));
+            std::printf("%s, the show at the end, median of %d: %.0f ms (rounds %s ms); "
+                        "target <= %.0f ms\n",
+                        set.name,
+                        Rounds,
+                        BenchStatistics::median(set.show),
+                        qPrintable(joined(set.show)),
+                        ShowTargetMs);
         }
     }
     started.reset();

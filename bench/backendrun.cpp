@@ -13,7 +13,8 @@ QList<double> RunBackend(ImpressServer& server,
                          const QStringList& paths,
                          int group,
                          Check check,
-                         double* releaseMs)
+                         double* releaseMs,
+                         double* showMs)
 {
     std::unique_ptr<Automation::Application> application = server.Create();
     application->PresentationsAdd();
@@ -65,6 +66,8 @@ QList<double> RunBackend(ImpressServer& server,
     release.start();
     // As the program ends a run: the result shown, then let go of.
     application->ShowResult();
+    if (showMs)
+        *showMs = double(release.nsecsElapsed()) / 1e6;
     application.reset();
     if (releaseMs)
         *releaseMs = double(release.nsecsElapsed()) / 1e6;

@@ -280,8 +280,13 @@ void InsertionEngine::insertAll(Run& run)
 
     // A presentation built unseen shows now, while the pointer still says
     // the run is busy; a program ending meanwhile let go of the application.
-    if (run.application)
+    // The office takes a moment for that: the bar says so, not the last
+    // picture's count.
+    if (run.application) {
+        m_host.setProgressText(QStringLiteral("Showing the presentation…"));
+        m_host.setProgressDetail(QString());
         run.application->ShowResult();
+    }
     restoreIdle(run);
     // Let go of the office before "Done.": while the box shows, the user
     // already sees the finished presentation, its views unlocked.

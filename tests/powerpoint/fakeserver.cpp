@@ -239,7 +239,12 @@ public:
     }
 
     // Never throws, like every application's.
-    void ShowResult() override { m_server.calls.append(QStringLiteral("ShowResult")); }
+    void ShowResult() override
+    {
+        m_server.calls.append(QStringLiteral("ShowResult"));
+        if (m_server.onCall)
+            m_server.onCall(Op::ShowResult);
+    }
 
 private:
     FakeServer& m_server;

@@ -38,6 +38,7 @@ public:
         SetSlideSize,
         SetLoopUntilStopped,
         SlidesCount,
+        ShowResult, // never fails
     };
     enum class FailureKind
     {

@@ -488,9 +488,18 @@ void TestInsertionEngine::placements()
     InsertionEngine engine(server, host, *fileSystem);
     int pointerDuringPump = -1;
     host.onPump = [&] { pointerDuringPump = host.pointerValue; };
+    QStringList barWhileShowing;
+    server.onCall = [&](FakeServer::Op op) {
+        if (op == FakeServer::Op::ShowResult)
+            barWhileShowing << host.progressText << host.progressDetail;
+    };
     engine.PushButton2_Click();
 
     QCOMPARE(calls(server), expectedCalls);
+    // The show at the end takes the office a moment: the bar says what goes
+    // on, without the count of pictures that are all in.
+    QCOMPARE(barWhileShowing,
+             (QStringList{ QStringLiteral("Showing the presentation…"), QString() }));
     QCOMPARE(server.describeSlides(true), expectedSlides);
     QVERIFY(server.visible);
     QCOMPARE(host.progressValues, (QList<int>{ 33, 66, 100, 0 }));
@@ -500,6 +509,7 @@ void TestInsertionEngine::placements()
                            QStringLiteral("Processing: a.png"),
                            QStringLiteral("Processing: b.png"),
                            QStringLiteral("Processing: c.png"),
+                           QStringLiteral("Showing the presentation…"),
                            QStringLiteral("Progress Bar") }));
     QCOMPARE(host.progressBusy, (QList<bool>{ true, false, false }));
     QCOMPARE(host.progressDetails.mid(0, 2),

@@ -632,27 +632,18 @@ bool ImpressDocument::finish(std::chrono::milliseconds limit)
             if (show) {
                 AttachPresentationWindow(m_session->context(), m_office->model, unseenName);
                 takeView();
-                ShowPresentationWindow(m_session->context(), m_office->frame);
+                // The window shows on the last page and shape, drawn, before
+                // the slide pane's previews fill in.
+                ShowPresentationWindow(m_session->context(), m_office->frame, [&] {
+                    if (m_office->chosenPage.is())
+                        m_office->view->setCurrentPage(m_office->chosenPage);
+                    selectChosenShapes();
+                });
             }
         });
     } catch (const Automation::Error&) {
         // Closed, or the office is gone or frozen: nothing is left to do.
         return !show;
-    }
-    if (!show)
-        return true;
-    try {
-        // The window draws its first slide and the slide pane's first
-        // pictures now, decoding them, which takes a while with camera
-        // photos; it is shown already, so this may take the call limit.
-        m_session->run(m_callLimit, [&] {
-            SettlePresentationWindow(m_session->context());
-            if (m_office->chosenPage.is())
-                m_office->view->setCurrentPage(m_office->chosenPage);
-            selectChosenShapes();
-        });
-    } catch (const Automation::Error&) {
-        // Shown; closed or gone meanwhile.
     }
     return true;
 }

@@ -104,8 +104,7 @@ public:
     // The end of a run: leaves only the page selected last selected in the
     // slide pane, removes the anchor page once a slide of ours exists,
     // unlocks the views and shows an unseen document's window on that page
-    // and shape, waiting at most `limit` for the office (and up to the call
-    // limit for the shown window to settle on them). Never throws: a
+    // and shape, waiting at most `limit` for the office. Never throws: a
     // closed presentation or a gone office has nothing left to do, and one
     // that does not answer is left as it is. True once nothing is hidden.
     bool finish(std::chrono::milliseconds limit);

@@ -9,7 +9,10 @@
 #include <com/sun/star/awt/XTopWindow2.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/drawing/framework/XConfigurationController.hpp>
+#include <com/sun/star/drawing/framework/XControllerManager.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDispatchHelper.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -54,16 +57,50 @@ std::optional<StoredWindowPlace> ParseWindowAttributes(const QString& attributes
     return place;
 }
 
-void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& context,
-                            const Reference<css::frame::XFrame>& frame)
+namespace {
+
+// Switches the window's slide pane on or off. With `setUpNow` the office
+// sets up its panes at once rather than when it next turns its loop, so a
+// choice of page and selection made after this holds; the pane takes the
+// view to a page of its own as it comes up. A pane set up at once on a
+// shown window draws its previews before the office answers again.
+void switchSlidePane(const Reference<css::uno::XComponentContext>& context,
+                     const Reference<css::frame::XFrame>& frame,
+                     bool on,
+                     bool setUpNow)
 {
-    const css::beans::PropertyValue pane = propertyValue("LeftPaneImpress", Any(true));
+    const css::beans::PropertyValue pane = propertyValue("LeftPaneImpress", Any(on));
     css::frame::DispatchHelper::create(context)->executeDispatch(
       Reference<css::frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
       ascii(".uno:LeftPaneImpress"),
       OUString(),
       0,
       Sequence<css::beans::PropertyValue>(&pane, 1));
+    if (!setUpNow)
+        return;
+    const Reference<css::drawing::framework::XControllerManager> panes(frame->getController(),
+                                                                       UNO_QUERY);
+    if (!panes.is())
+        return;
+    const Reference<css::drawing::framework::XConfigurationController> configuration =
+      panes->getConfigurationController();
+    if (configuration.is())
+        configuration->update();
+}
+
+} // namespace
+
+void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& context,
+                            const Reference<css::frame::XFrame>& frame,
+                            const std::function<void()>& choose)
+{
+    // With a choice to show, the window first shows without its slide pane:
+    // the pane draws a preview of every slide in view, each picture decoded
+    // in full, and the office draws nothing else until it has done so, the
+    // chosen slide included; without it the slide alone is drawn.
+    switchSlidePane(context, frame, !choose, true);
+    if (choose)
+        choose();
 
     const Reference<css::awt::XWindow> window(frame->getContainerWindow(), UNO_SET_THROW);
     const std::optional<StoredWindowPlace> place = ParseWindowAttributes(
@@ -79,12 +116,17 @@ void ShowPresentationWindow(const Reference<css::uno::XComponentContext>& contex
         top->toFront();
     }
     frame->activate();
-}
+    if (!choose)
+        return;
 
-void SettlePresentationWindow(const Reference<css::uno::XComponentContext>& context)
-{
+    // Drawn, the chosen slide shows; then the pane comes up beside it when
+    // the office next turns its loop, and fills in its previews, as when a
+    // file is opened. The choice is made once more before that, which the
+    // pane keeps as its own.
     const Reference<css::awt::XToolkitExperimental> toolkit(css::awt::Toolkit::create(context),
                                                             UNO_QUERY);
     if (toolkit.is())
         toolkit->processEventsToIdle();
+    switchSlidePane(context, frame, true, false);
+    choose();
 }

@@ -16,6 +16,8 @@
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Rectangle.hpp>
 #include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/awt/Toolkit.hpp>
+#include <com/sun/star/awt/XToolkitExperimental.hpp>
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -412,6 +414,15 @@ void ImpressProbe::findAgain()
 {
     if (m_presentation)
         m_presentation->model.clear();
+}
+
+void ImpressProbe::waitUntilIdle()
+{
+    inspect([](const Context& context, const Model&) {
+        Reference<css::awt::XToolkitExperimental>(css::awt::Toolkit::create(context),
+                                                  UNO_QUERY_THROW)
+          ->processEventsToIdle();
+    });
 }
 
 void ImpressProbe::close()

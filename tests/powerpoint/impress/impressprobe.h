@@ -47,6 +47,9 @@ public:
     bool loopsUntilStopped() override;
     // The page the presentation's view shows, and its selection.
     ViewRecord view();
+    // Returns once the office has done all it set going, its window's
+    // drawing included.
+    void waitUntilIdle();
     // Whether the office holds the presentation's views locked.
     bool viewsLocked();
     // The presentation as the office saves it (OpenDocument), through a

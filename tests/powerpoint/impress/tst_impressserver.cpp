@@ -12,12 +12,17 @@
 #include "powerpoint/impress/unosession.h"
 #include "powerpoint/powerpoint1.h"
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <unistd.h>
@@ -49,6 +54,8 @@ private Q_SLOTS:
     void viewShowsTheLastChoice();
     void builtUnseenShownWhenReleased_data();
     void builtUnseenShownWhenReleased();
+    void shownChoiceHoldsUnderLoad_data();
+    void shownChoiceHoldsUnderLoad();
     void defaultTemplateIsUsed_data();
     void defaultTemplateIsUsed();
     void storedWindowPlace_data();
@@ -617,6 +624,76 @@ void TestImpressServer::builtUnseenShownWhenReleased()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(stored.contains(file.readAll()));
     }
+}
+
+void TestImpressServer::shownChoiceHoldsUnderLoad_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QSize>("size"); // pixels
+
+    QTest::newRow("a few small pictures") << 3 << QSize(64, 48);
+    QTest::newRow("camera photos, the slide pane decoding them") << 12 << QSize(4000, 3000);
+}
+
+// The window shows at once on the last slide with its picture selected, and
+// stays there while the slide pane comes up and decodes its previews, with
+// the machine's cores busy meanwhile: the pane takes the view to a page of
+// its own as it comes up, and must not do so after the choice.
+void TestImpressServer::shownChoiceHoldsUnderLoad()
+{
+    QFETCH(int, pictures);
+    QFETCH(QSize, size);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList paths;
+    for (int number = 1; number <= pictures; ++number) {
+        paths.append(folder.filePath(QStringLiteral("photo-%1.jpg").arg(number)));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+          Encoded(Filled(size.width(), size.height(), QColor::fromHsv(number * 25 % 360, 200, 200)),
+                  "JPEG"));
+    }
+
+    std::atomic<bool> busy{ true };
+    std::vector<std::thread> load;
+    for (int i = 0; i < std::max(2, QThread::idealThreadCount()); ++i)
+        load.emplace_back([&busy] {
+            volatile quint64 spins = 0;
+            while (busy.load(std::memory_order_relaxed))
+                spins = spins + 1;
+        });
+    const auto unload = qScopeGuard([&] {
+        busy = false;
+        for (std::thread& thread : load)
+            thread.join();
+    });
+
+    ImpressServer server(m_office.options());
+    {
+        const std::unique_ptr<Automation::Application> application = server.Create();
+        application->PresentationsAdd();
+        application->SetVisible(Automation::msoTrue);
+        for (const QString& path : std::as_const(paths)) {
+            application->SlidesAdd(1, Automation::ppLayoutBlank)->Select();
+            application->AddPicture(path, Automation::msoFalse, Automation::msoTrue, 0, 0, 400, 300)
+              ->Select(Automation::msoTrue);
+        }
+        application->ShowResult();
+    }
+    ImpressProbe presentation(server);
+    const ViewRecord shown = presentation.view();
+    presentation.waitUntilIdle();
+    const ViewRecord settled = presentation.view();
+    for (const ViewRecord& view : { shown, settled }) {
+        QVERIFY(view.windowShown);
+        QCOMPARE(view.currentPage, 0);
+        QCOMPARE(view.selected, QStringList{ QFileInfo(paths.last()).fileName() });
+        QCOMPARE(view.selectedSlides, QList<int>{ 0 });
+    }
+    QCOMPARE(presentation.slides().size(), pictures);
+    presentation.close();
 }
 
 void TestImpressServer::defaultTemplateIsUsed_data()
