@@ -209,17 +209,9 @@ QStringList AddFolder::GetFilesInFolder(const QString& folder, const QString& pa
 QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString& folder,
                                                                    const QString& pattern)
 {
-    FileSystem::Walk plain(m_fileSystem);
-    return filesInFolderWithAttributes(folder, pattern, plain);
-}
-
-QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString& folder,
-                                                                   const QString& pattern,
-                                                                   FileSystem::Walk& walk)
-{
     const QString base = withSeparator(folder);
     QList<FoundFile> found;
-    const QStringList names = walk.findFiles(base, pattern);
+    const QStringList names = m_fileSystem.findFiles(base, pattern);
     for (const QString& name : names) {
         std::optional<int> attributes;
         try {
@@ -245,17 +237,17 @@ QStringList AddFolder::gatherFiles(const QString& folder, const QString& pattern
     for (const QString& entry : std::as_const(folders)) {
         QString current = entry;
         guard.run(120, [&] { current.chop(1); });
-        QList<FoundFile> files;
-        guard.run(122, [&] { files = filesInFolderWithAttributes(current, pattern, *walk); });
-        for (const FoundFile& file : std::as_const(files)) {
+        QList<FileSystem::Walk::ExistingFile> files;
+        guard.run(122, [&] { files = walk->findExistingFiles(withSeparator(current), pattern); });
+        for (const FileSystem::Walk::ExistingFile& file : std::as_const(files)) {
             if (guard.test(126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
                 continue;
             QString path;
             guard.run(128, [&] { path = current + separator + file.name; });
             guard.run(132, [&] {
-                // The open test of each name, just now, read its attribute
+                // The open test of each name, just now, weighed its attribute
                 // value too, so the file is neither tested nor queried again.
-                if (file.attributes == FileSystem::HiddenArchiveFile)
+                if (file.hiddenArchive)
                     return;
                 gathered.append(NormalizePath(path, m_syntax));
             });

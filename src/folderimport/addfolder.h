@@ -85,12 +85,9 @@ public:
     static bool HasInvalidChars(const QString& folderName, PathSyntax syntax = NativePathSyntax);
 
 private:
-    // GetSubDirectories2016 and filesInFolderWithAttributes as parts of one
-    // longer walk, which may keep what it reads.
+    // GetSubDirectories2016 as part of one longer walk, which may keep what
+    // it reads for the searches that follow.
     void GetSubDirectories2016(QStringList& folders, bool recurse, FileSystem::Walk& walk);
-    QList<FoundFile> filesInFolderWithAttributes(const QString& folder,
-                                                 const QString& pattern,
-                                                 FileSystem::Walk& walk);
 
     struct Walk;
     void walkLevel(QStringList& folders, bool recurse, Walk& walk);

@@ -66,6 +66,8 @@ public:
         void forEachSubFolder(const QString& path,
                               const std::function<void(const QString& name)>& visit) override;
         QStringList findFiles(const QString& folder, const QString& pattern) override;
+        QList<ExistingFile> findExistingFiles(const QString& folder,
+                                              const QString& pattern) override;
 
         // What the kept listings may take at most, in bytes of names, keys and
         // bookkeeping; beyond it folders are read again when searched.
@@ -75,7 +77,7 @@ public:
         struct KeptListing
         {
             ChangeStamp stamp;
-            // The names of the entries that are not folders, each ended by a NUL.
+            // The entries that are not folders: type, name and NUL each.
             QByteArray files;
         };
         struct LookedUp
@@ -100,13 +102,13 @@ private:
     struct Listing
     {
         QStringList folders; // in natural order
-        QByteArray files;    // names ended by a NUL, when asked for
+        QByteArray files;    // d_type, name and NUL of each, when asked for
         int error = 0;       // non-zero when the read broke off
     };
 
     // The folder lookup, with the stat() of the folder it reached.
     FolderInfo lookUp(const QString& path, struct stat& target);
-    static Listing readFolder(const QString& path, bool withFiles);
+    static Listing readFolder(const QString& path, bool withFolders, bool withFiles);
     bool settled(const timespec& time) const;
     FolderId rootId();
 
