@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -208,6 +209,24 @@ double milliseconds(qint64 nanoseconds)
     return double(nanoseconds) / 1e6;
 }
 
+// The processor time, user and system, of this process and of its children
+// that were waited for, in milliseconds. The machine may be shared: time a
+// run spends waiting for a core counts in its wall time only.
+double cpuMs()
+{
+    const auto ms = [](const timeval& time) {
+        return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+    };
+    double total = 0;
+    for (const int who : { RUSAGE_SELF, RUSAGE_CHILDREN }) {
+        struct rusage usage
+        {};
+        ::getrusage(who, &usage);
+        total += ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
+    return total;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -237,17 +256,26 @@ int main(int argc, char* argv[])
         QList<double> findMs;
         QList<double> gatherMs;
         QList<double> bareMs;
+        QList<double> findCpuMs;
+        QList<double> gatherCpuMs;
+        QList<double> bareCpuMs;
         QStringList found;
         QStringList gathered;
         qsizetype bareCount = 0;
         for (int round = 0; round < Rounds; ++round) {
             qint64 ns = 0;
+            double cpu = cpuMs();
             found = runFind(root, ns);
             findMs.append(milliseconds(ns));
+            findCpuMs.append(cpuMs() - cpu);
+            cpu = cpuMs();
             gathered = runGather(root, ns);
             gatherMs.append(milliseconds(ns));
+            gatherCpuMs.append(cpuMs() - cpu);
+            cpu = cpuMs();
             bareCount = runBareWalk(tree.root, ns).size();
             bareMs.append(milliseconds(ns));
+            bareCpuMs.append(cpuMs() - cpu);
         }
         const int gatheredCount = int(gathered.size());
         std::sort(found.begin(), found.end());
@@ -256,11 +284,18 @@ int main(int argc, char* argv[])
         const double find = BenchStatistics::median(findMs);
         const double gather = BenchStatistics::median(gatherMs);
         const double bare = BenchStatistics::median(bareMs);
-        out << "medians of " << Rounds << " rounds taken in turn:\n";
-        out << "find -type f -iname '*.jpg': " << found.size() << " files, " << find << " ms\n";
-        out << "add-folder gathering (jpg):  " << gatheredCount << " files, " << gather << " ms\n";
-        out << "bare getdents64 walk:        " << bareCount << " files, " << bare << " ms\n";
+        const double findCpu = BenchStatistics::median(findCpuMs);
+        const double gatherCpu = BenchStatistics::median(gatherCpuMs);
+        const double bareCpu = BenchStatistics::median(bareCpuMs);
+        out << "medians of " << Rounds << " rounds taken in turn, wall (processor):\n";
+        out << "find -type f -iname '*.jpg': " << found.size() << " files, " << find << " ms ("
+            << findCpu << " ms)\n";
+        out << "add-folder gathering (jpg):  " << gatheredCount << " files, " << gather << " ms ("
+            << gatherCpu << " ms)\n";
+        out << "bare getdents64 walk:        " << bareCount << " files, " << bare << " ms ("
+            << bareCpu << " ms)\n";
         out << "ratio gathering / find: " << gather / find << " (target <= " << Target << ")\n";
+        out << "processor time ratio gathering / find: " << gatherCpu / findCpu << "\n";
         out << "ratio find / bare walk: " << find / bare
             << ", gathering / bare walk: " << gather / bare << "\n";
         out << "same files as find: " << (same ? "yes" : "NO") << "\n";
