@@ -449,36 +449,37 @@ void PosixFileSystem::ListingWalk::keep(const QString& path,
                                         const ChangeStamp& stamp,
                                         QByteArray files)
 {
-    const QString key = listingKey(path);
-    const auto old = m_kept.constFind(key);
+    const auto old = m_kept.constFind(stamp.id);
     if (old != m_kept.cend()) {
-        m_keptBytes -= keptBytes(key, old->files);
+        m_keptBytes -= keptBytes(old->path, old->files);
         m_kept.erase(old);
     }
+    QString key = listingKey(path);
     const qsizetype bytes = keptBytes(key, files);
     if (m_keptBytes + bytes > MaxKeptBytes)
         return;
     m_keptBytes += bytes;
-    m_kept.insert(key, KeptListing{ stamp, std::move(files) });
+    m_kept.insert(stamp.id, KeptListing{ std::move(key), stamp, std::move(files) });
 }
 
 std::optional<QByteArray> PosixFileSystem::ListingWalk::take(const QString& folder)
 {
     if (m_kept.isEmpty())
         return std::nullopt;
-    const auto kept = m_kept.find(listingKey(folder));
-    if (kept == m_kept.end())
-        return std::nullopt;
-    m_keptBytes -= keptBytes(kept.key(), kept->files);
-    const KeptListing listing = std::move(kept.value());
-    m_kept.erase(kept);
-    // Used once, and only while the folder is the one listed and has not
-    // changed since: a file added, removed or renamed since, or new
-    // permissions, change its times.
+    // Used once, and only while the folder is the one listed, under the same
+    // path, and has not changed since: a file added, removed or renamed
+    // since, or new permissions, change its times. Its identity finds the
+    // listing without hashing the path.
     struct stat now
     {};
     if (::stat(EncodeFileName(folder).constData(), &now) != 0 || !S_ISDIR(now.st_mode))
         return std::nullopt;
+    const auto kept = m_kept.find(folderIdOf(now));
+    if (kept == m_kept.end() || kept->path != listingKey(folder))
+        return std::nullopt;
+    m_keptBytes -= keptBytes(kept->path, kept->files);
+    const KeptListing listing = std::move(kept.value());
+    m_kept.erase(kept);
     if (!(ChangeStamp{ folderIdOf(now), now.st_mtim, now.st_ctim } == listing.stamp))
         return std::nullopt;
     return listing.files;

@@ -76,6 +76,8 @@ public:
     private:
         struct KeptListing
         {
+            // The folder's path as listed, without a trailing separator.
+            QString path;
             ChangeStamp stamp;
             // The entries that are not folders: type, name and NUL each.
             QByteArray files;
@@ -93,7 +95,7 @@ public:
         // The last folder looked up: a listing of the same path that follows
         // is kept under its stamp, taken before the listing began.
         std::optional<LookedUp> m_lookedUp;
-        QHash<QString, KeptListing> m_kept;
+        QHash<FolderId, KeptListing> m_kept;
         qsizetype m_keptBytes = 0;
     };
 
