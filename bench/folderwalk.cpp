@@ -1,6 +1,8 @@
 // Times the add-folder gathering of one extension over a generated tree of
-// 100 000 files in 10 000 folders against find(1) over the same tree, and
-// checks that both find exactly the same files.
+// 100 000 files in 10 000 folders against find(1) over the same tree, taken
+// in turn, and checks that both find exactly the same files. A bare
+// getdents64 walk over the same tree shows what reading the folders costs at
+// the least.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,10 +10,17 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include "benchstatistics.h"
 
 #include "core/settingsstore.h"
 #include "folderimport/addfoldercommand.h"
@@ -154,6 +163,71 @@ QStringList runGather(const QString& root, qint64& nanoseconds)
     return host.gathered;
 }
 
+// The least a walk must do: one openat() and getdents64() reads per folder,
+// the names compared as bytes, folders told by d_type, breadth first. No
+// order, no checks, no text conversion.
+QByteArrayList runBareWalk(const QByteArray& root, qint64& nanoseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QByteArrayList found;
+    QByteArrayList level{ root };
+    alignas(8) char buffer[32768];
+    while (!level.isEmpty()) {
+        QByteArrayList next;
+        for (const QByteArray& folder : std::as_const(level)) {
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            for (;;) {
+                const long read = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+                if (read <= 0)
+                    break;
+                for (long at = 0; at < read;) {
+                    const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+                    at += entry->d_reclen;
+                    const char* name = entry->d_name;
+                    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                        continue;
+                    const size_t size = std::strlen(name);
+                    if (entry->d_type == DT_DIR)
+                        next.append(folder + '/' + QByteArray(name, qsizetype(size)));
+                    else if (entry->d_type == DT_REG && size >= 4 &&
+                             ::strcasecmp(name + size - 4, ".jpg") == 0)
+                        found.append(folder + '/' + QByteArray(name, qsizetype(size)));
+                }
+            }
+            ::close(fd);
+        }
+        level = std::move(next);
+    }
+    nanoseconds = timer.nsecsElapsed();
+    return found;
+}
+
+double milliseconds(qint64 nanoseconds)
+{
+    return double(nanoseconds) / 1e6;
+}
+
+// The processor time, user and system, of this process and of its children
+// that were waited for, in milliseconds. The machine may be shared: time a
+// run spends waiting for a core counts in its wall time only.
+double cpuMs()
+{
+    const auto ms = [](const timeval& time) {
+        return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+    };
+    double total = 0;
+    for (const int who : { RUSAGE_SELF, RUSAGE_CHILDREN }) {
+        struct rusage usage
+        {};
+        ::getrusage(who, &usage);
+        total += ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
+    return total;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -179,27 +253,52 @@ int main(int argc, char* argv[])
     int status = made ? 0 : 2;
     if (made) {
         constexpr int Rounds = 5;
-        qint64 bestFind = std::numeric_limits<qint64>::max();
-        qint64 bestGather = std::numeric_limits<qint64>::max();
+        constexpr double Target = 1.0;
+        QList<double> findMs;
+        QList<double> gatherMs;
+        QList<double> bareMs;
+        QList<double> findCpuMs;
+        QList<double> gatherCpuMs;
+        QList<double> bareCpuMs;
         QStringList found;
         QStringList gathered;
+        qsizetype bareCount = 0;
         for (int round = 0; round < Rounds; ++round) {
             qint64 ns = 0;
+            double cpu = cpuMs();
             found = runFind(root, ns);
-            bestFind = std::min(bestFind, ns);
+            findMs.append(milliseconds(ns));
+            findCpuMs.append(cpuMs() - cpu);
+            cpu = cpuMs();
             gathered = runGather(root, ns);
-            bestGather = std::min(bestGather, ns);
+            gatherMs.append(milliseconds(ns));
+            gatherCpuMs.append(cpuMs() - cpu);
+            cpu = cpuMs();
+            bareCount = runBareWalk(tree.root, ns).size();
+            bareMs.append(milliseconds(ns));
+            bareCpuMs.append(cpuMs() - cpu);
         }
         const int gatheredCount = int(gathered.size());
         std::sort(found.begin(), found.end());
         std::sort(gathered.begin(), gathered.end());
-        const bool same = found == gathered;
-        out << "find -type f -iname '*.jpg': " << found.size() << " files, best of " << Rounds
-            << ": " << bestFind / 1000000.0 << " ms\n";
-        out << "add-folder gathering (jpg):  " << gatheredCount << " files, best of " << Rounds
-            << ": " << bestGather / 1000000.0 << " ms\n";
-        out << "ratio gathering / find: " << double(bestGather) / double(bestFind)
-            << " (target <= 1.5)\n";
+        const bool same = found == gathered && bareCount == found.size();
+        const double find = BenchStatistics::median(findMs);
+        const double gather = BenchStatistics::median(gatherMs);
+        const double bare = BenchStatistics::median(bareMs);
+        const double findCpu = BenchStatistics::median(findCpuMs);
+        const double gatherCpu = BenchStatistics::median(gatherCpuMs);
+        const double bareCpu = BenchStatistics::median(bareCpuMs);
+        out << "medians of " << Rounds << " rounds taken in turn, wall (processor):\n";
+        out << "find -type f -iname '*.jpg': " << found.size() << " files, " << find << " ms ("
+            << findCpu << " ms)\n";
+        out << "add-folder gathering (jpg):  " << gatheredCount << " files, " << gather << " ms ("
+            << gatherCpu << " ms)\n";
+        out << "bare getdents64 walk:        " << bareCount << " files, " << bare << " ms ("
+            << bareCpu << " ms)\n";
+        out << "ratio gathering / find: " << gather / find << " (target <= " << Target << ")\n";
+        out << "processor time ratio gathering / find: " << gatherCpu / findCpu << "\n";
+        out << "ratio find / bare walk: " << find / bare
+            << ", gathering / bare walk: " << gather / bare << "\n";
         out << "same files as find: " << (same ? "yes" : "NO") << "\n";
         if (!same)
             status = 1;

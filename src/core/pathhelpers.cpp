@@ -29,6 +29,9 @@ QString normalizeWindows(const QString& path)
 
 QString normalizePosix(const QString& path)
 {
+    // Most paths have nothing to collapse: they are given back unchanged.
+    if (!path.contains(u"//"))
+        return path;
     QString result;
     result.reserve(path.size());
     for (const QChar c : path) {

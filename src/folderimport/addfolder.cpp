@@ -1,7 +1,6 @@
 #include "addfolder.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QSet>
 #include <exception>
 #include <optional>
@@ -25,13 +24,11 @@ bool isSystemFolder(int attributes)
 
 } // namespace
 
-// What one walk has learnt: the folders it has entered (by identity) and the
-// lookups it has made, so the level above need not repeat them.
+// What one walk has learnt: the folders it has entered (by identity).
 struct AddFolder::Walk
 {
     FileSystem::Walk& fileSystem;
     QSet<FileSystem::FolderId> entered;
-    QHash<QString, FileSystem::FolderInfo> lookedUp;
 };
 
 AddFolder::AddFolder(FileSystem& fileSystem,
@@ -73,11 +70,12 @@ void AddFolder::GetSubDirectories2016(QStringList& folders,
                                       bool recurse,
                                       FileSystem::Walk& fileSystemWalk)
 {
-    Walk walk{ fileSystemWalk, {}, {} };
-    walkLevel(folders, recurse, walk);
+    Walk walk{ fileSystemWalk, {} };
+    LookedUp lookedUp(folders.size());
+    walkLevel(folders, lookedUp, recurse, walk);
 }
 
-void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
+void AddFolder::walkLevel(QStringList& folders, LookedUp& lookedUp, bool recurse, Walk& walk)
 {
     StepGuard guard(m_dialogs, ProcedurePath::GetSubDirectories2016);
     QStringList nextLevel;
@@ -92,10 +90,11 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
             // above itself) was walked already: walking it again would repeat
             // its whole tree under a longer path.
             if (walk.entered.contains(info->id)) {
-                folders.removeAt(i--);
+                folders.removeAt(i);
+                lookedUp.removeAt(i--);
                 continue;
             }
-            walk.lookedUp.insert(folder, *info);
+            lookedUp[i] = info;
             // Only a listed folder counts as walked; a skipped system folder
             // may still be reached under a path that lists it.
             if (!info->isRoot && isSystemFolder(info->attributes))
@@ -106,15 +105,17 @@ void AddFolder::walkLevel(QStringList& folders, bool recurse, Walk& walk)
             const qsizetype at = folders.indexOf(folder);
             if (at >= 0) {
                 folders.removeAt(at);
+                lookedUp.removeAt(at);
                 if (at <= i)
                     --i;
             }
         }
     }
 
+    LookedUp nextLookedUp(nextLevel.size());
     if (recurse && !nextLevel.isEmpty())
-        guard.run(150, [&] { walkLevel(nextLevel, true, walk); });
-    appendLevel(guard, nextLevel, folders, walk);
+        guard.run(150, [&] { walkLevel(nextLevel, nextLookedUp, true, walk); });
+    appendLevel(guard, nextLevel, nextLookedUp, folders, lookedUp, walk);
 }
 
 bool AddFolder::passesEntryTests(StepGuard& guard,
@@ -168,23 +169,29 @@ bool AddFolder::listSubFolders(const QString& folder, Walk& walk, QStringList& n
 
 void AddFolder::appendLevel(StepGuard& guard,
                             const QStringList& nextLevel,
+                            const LookedUp& nextLookedUp,
                             QStringList& folders,
+                            LookedUp& lookedUp,
                             Walk& walk)
 {
-    for (const QString& folder : nextLevel) {
-        const auto known = walk.lookedUp.constFind(folder);
-        const bool isKnown = known != walk.lookedUp.cend();
+    for (qsizetype i = 0; i < nextLevel.size(); ++i) {
+        const QString& folder = nextLevel.at(i);
+        const std::optional<FileSystem::FolderInfo> known = nextLookedUp.value(i);
         if (!guard.test(154,
-                        [&] { return isKnown || IsFolder(folder, m_fileSystem).value_or(false); }))
+                        [&] { return known || IsFolder(folder, m_fileSystem).value_or(false); }))
             continue;
         guard.run(156, [&] { pumpEvents(); });
         const bool take = guard.test(158, [&] {
             const FileSystem::FolderInfo info =
-              isKnown ? known.value() : walk.fileSystem.lookupFolder(folder);
+              known ? *known : walk.fileSystem.lookupFolder(folder);
             return info.isRoot || !isSystemFolder(info.attributes);
         });
-        if (take)
-            guard.run(160, [&] { folders.append(folder); });
+        if (take) {
+            guard.run(160, [&] {
+                lookedUp.append(known);
+                folders.append(folder);
+            });
+        }
     }
 }
 
@@ -209,17 +216,9 @@ QStringList AddFolder::GetFilesInFolder(const QString& folder, const QString& pa
 QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString& folder,
                                                                    const QString& pattern)
 {
-    FileSystem::Walk plain(m_fileSystem);
-    return filesInFolderWithAttributes(folder, pattern, plain);
-}
-
-QList<AddFolder::FoundFile> AddFolder::filesInFolderWithAttributes(const QString& folder,
-                                                                   const QString& pattern,
-                                                                   FileSystem::Walk& walk)
-{
     const QString base = withSeparator(folder);
     QList<FoundFile> found;
-    const QStringList names = walk.findFiles(base, pattern);
+    const QStringList names = m_fileSystem.findFiles(base, pattern);
     for (const QString& name : names) {
         std::optional<int> attributes;
         try {
@@ -245,17 +244,17 @@ QStringList AddFolder::gatherFiles(const QString& folder, const QString& pattern
     for (const QString& entry : std::as_const(folders)) {
         QString current = entry;
         guard.run(120, [&] { current.chop(1); });
-        QList<FoundFile> files;
-        guard.run(122, [&] { files = filesInFolderWithAttributes(current, pattern, *walk); });
-        for (const FoundFile& file : std::as_const(files)) {
+        QList<FileSystem::Walk::ExistingFile> files;
+        guard.run(122, [&] { files = walk->findExistingFiles(withSeparator(current), pattern); });
+        for (const FileSystem::Walk::ExistingFile& file : std::as_const(files)) {
             if (guard.test(126, [&] { return file.name.startsWith(QLatin1Char('~')); }))
                 continue;
             QString path;
             guard.run(128, [&] { path = current + separator + file.name; });
             guard.run(132, [&] {
-                // The open test of each name, just now, read its attribute
+                // The open test of each name, just now, weighed its attribute
                 // value too, so the file is neither tested nor queried again.
-                if (file.attributes == FileSystem::HiddenArchiveFile)
+                if (file.hiddenArchive)
                     return;
                 gathered.append(NormalizePath(path, m_syntax));
             });

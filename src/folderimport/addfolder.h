@@ -85,15 +85,15 @@ public:
     static bool HasInvalidChars(const QString& folderName, PathSyntax syntax = NativePathSyntax);
 
 private:
-    // GetSubDirectories2016 and filesInFolderWithAttributes as parts of one
-    // longer walk, which may keep what it reads.
+    // GetSubDirectories2016 as part of one longer walk, which may keep what
+    // it reads for the searches that follow.
     void GetSubDirectories2016(QStringList& folders, bool recurse, FileSystem::Walk& walk);
-    QList<FoundFile> filesInFolderWithAttributes(const QString& folder,
-                                                 const QString& pattern,
-                                                 FileSystem::Walk& walk);
 
     struct Walk;
-    void walkLevel(QStringList& folders, bool recurse, Walk& walk);
+    // Beside a level's folders, position by position, the lookup the walk
+    // made of each when it entered it, so the level above need not repeat it.
+    using LookedUp = QList<std::optional<FileSystem::FolderInfo>>;
+    void walkLevel(QStringList& folders, LookedUp& lookedUp, bool recurse, Walk& walk);
     // Whether an entry of the level is walked (the folder test, the length
     // test, the lookup's report and the event pump); info holds its lookup
     // when that succeeded.
@@ -108,7 +108,9 @@ private:
     // Appends the next level's folders that are folders and no system folders.
     void appendLevel(StepGuard& guard,
                      const QStringList& nextLevel,
+                     const LookedUp& nextLookedUp,
                      QStringList& folders,
+                     LookedUp& lookedUp,
                      Walk& walk);
     void pumpEvents();
     QString withSeparator(const QString& folder) const;

@@ -124,22 +124,30 @@ bool isEscape(char16_t unit)
     return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF;
 }
 
-} // namespace
-
-bool WildcardMatch(QStringView pattern, QStringView name)
+QChar unitOf(QChar unit)
 {
-    if (pattern == u"*.*")
-        return true;
-    // Greedy match with one backtrack point: the last "*" seen.
+    return unit;
+}
+
+QChar unitOf(char byte)
+{
+    return QChar(char16_t(static_cast<unsigned char>(byte)));
+}
+
+// Greedy match with one backtrack point: the last "*" seen.
+template<typename Unit>
+bool matchWildcards(QStringView pattern, const Unit* name, qsizetype size)
+{
     qsizetype p = 0;
     qsizetype n = 0;
     qsizetype starAt = -1;
     qsizetype starName = 0;
-    while (n < name.size()) {
+    while (n < size) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starAt = p++;
             starName = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || sameFolded(pattern[p], name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == u'?' || sameFolded(pattern[p], unitOf(name[n])))) {
             ++p;
             ++n;
         } else if (starAt >= 0) {
@@ -152,6 +160,35 @@ bool WildcardMatch(QStringView pattern, QStringView name)
     while (p < pattern.size() && pattern[p] == u'*')
         ++p;
     return p == pattern.size();
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
+} // namespace
+
+bool WildcardMatch(QStringView pattern, QStringView name)
+{
+    if (pattern == u"*.*")
+        return true;
+    return matchWildcards(pattern, name.data(), name.size());
+}
+
+bool WildcardMatchFileName(QStringView pattern, const char* bytes, qsizetype size)
+{
+    if (pattern == u"*.*")
+        return true;
+    // One ASCII byte is one character, and folding ASCII needs no tables;
+    // anything else takes the characters the name decodes to ("?" matches
+    // one of them, and folding reaches beyond ASCII: the Kelvin sign folds
+    // to "k").
+    const bool asciiName =
+      std::all_of(bytes, bytes + size, [](char byte) { return (byte & 0x80) == 0; });
+    if (asciiName && isAscii(pattern))
+        return matchWildcards(pattern, bytes, size);
+    return WildcardMatch(pattern, DecodeFileName(bytes, size));
 }
 
 void SortNaturally(QStringList& names)

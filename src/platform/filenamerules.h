@@ -11,6 +11,9 @@
 // character, compared without regard to case; "*.*" matches every name, with
 // or without a dot.
 bool WildcardMatch(QStringView pattern, QStringView name);
+// The same rule for a name as the file system's bytes (see DecodeFileName),
+// decoded only when it or the pattern goes beyond ASCII.
+bool WildcardMatchFileName(QStringView pattern, const char* bytes, qsizetype size);
 
 // Puts names into natural order: numbers by value, letters without regard to
 // case (img2 before img10, a before B); names that differ only in case keep a

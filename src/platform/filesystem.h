@@ -141,6 +141,35 @@ public:
             return m_fileSystem.findFiles(folder, pattern);
         }
 
+        // A name the search found that passed the open test after it.
+        struct ExistingFile
+        {
+            QString name;
+            // Its attribute value is exactly HiddenArchiveFile.
+            bool hiddenArchive = false;
+        };
+        // The search of folder (ending in the separator) and the open test of
+        // each name it found, as the gathering makes them, in the search's
+        // order. A failed open test leaves the name out; a failure of the
+        // search is thrown. This walk tests each name with
+        // existingFileAttributes(); a walk that knows from its listing which
+        // names are plain files spares those the query.
+        virtual QList<ExistingFile> findExistingFiles(const QString& folder, const QString& pattern)
+        {
+            QList<ExistingFile> found;
+            for (const QString& name : findFiles(folder, pattern)) {
+                std::optional<int> attributes;
+                try {
+                    attributes = m_fileSystem.existingFileAttributes(folder + name);
+                } catch (...) {
+                    // A failed test is a file that does not open.
+                }
+                if (attributes)
+                    found.append({ name, *attributes == HiddenArchiveFile });
+            }
+            return found;
+        }
+
     private:
         FileSystem& m_fileSystem;
     };

@@ -84,9 +84,8 @@ public:
     explicit MatchingNames(const QString& pattern) : m_pattern(pattern) {}
     void offer(const char* name, qsizetype size)
     {
-        QString decoded = DecodeFileName(name, size);
-        if (WildcardMatch(m_pattern, decoded))
-            m_names.append(std::move(decoded));
+        if (WildcardMatchFileName(m_pattern, name, size))
+            m_names.append(DecodeFileName(name, size));
     }
     QStringList sorted()
     {
@@ -98,6 +97,27 @@ private:
     const QString& m_pattern;
     QStringList m_names;
 };
+
+// A listing's entries that are not folders: for each its d_type, its name
+// and a NUL, one after another in one block.
+void appendFileEntry(QByteArray& files, unsigned char type, const char* name, qsizetype size)
+{
+    files.append(char(type));
+    files.append(name, size + 1);
+}
+
+template<typename Visit>
+void forEachFileEntry(const QByteArray& files, Visit visit)
+{
+    const char* at = files.constData();
+    const char* const end = at + files.size();
+    while (at < end) {
+        const auto type = static_cast<unsigned char>(*at++);
+        const qsizetype size = qsizetype(std::strlen(at));
+        visit(type, at, size);
+        at += size + 1;
+    }
+}
 
 // An open directory stream, closed on every way out.
 class DirectoryStream
@@ -256,12 +276,10 @@ std::optional<int> PosixFileSystem::existingFileAttributes(const QString& path)
 QStringList PosixFileSystem::findFiles(const QString& folder, const QString& pattern)
 {
     MatchingNames names(pattern);
-    DirectoryStream stream(folder);
     // A listing that breaks off gives the names read so far.
-    while (const struct dirent* entry = stream.next()) {
-        if (!stream.isFolder(entry))
-            names.offer(entry->d_name, qsizetype(std::strlen(entry->d_name)));
-    }
+    forEachFileEntry(
+      readFolder(folder, false, true).files,
+      [&](unsigned char, const char* name, qsizetype size) { names.offer(name, size); });
     return names.sorted();
 }
 
@@ -292,16 +310,20 @@ FileSystem::FolderInfo PosixFileSystem::lookupFolder(const QString& path)
     return lookUp(path, target);
 }
 
-PosixFileSystem::Listing PosixFileSystem::readFolder(const QString& path, bool withFiles)
+PosixFileSystem::Listing PosixFileSystem::readFolder(const QString& path,
+                                                     bool withFolders,
+                                                     bool withFiles)
 {
     Listing listing;
     DirectoryStream stream(path);
     while (const struct dirent* entry = stream.next()) {
         const qsizetype size = qsizetype(std::strlen(entry->d_name));
-        if (stream.isFolder(entry))
-            listing.folders.append(DecodeFileName(entry->d_name, size));
-        else if (withFiles)
-            listing.files.append(entry->d_name, size + 1);
+        if (stream.isFolder(entry)) {
+            if (withFolders)
+                listing.folders.append(DecodeFileName(entry->d_name, size));
+        } else if (withFiles) {
+            appendFileEntry(listing.files, entry->d_type, entry->d_name, size);
+        }
     }
     listing.error = stream.error();
     SortNaturally(listing.folders);
@@ -311,7 +333,7 @@ PosixFileSystem::Listing PosixFileSystem::readFolder(const QString& path, bool w
 void PosixFileSystem::forEachSubFolder(const QString& path,
                                        const std::function<void(const QString& name)>& visit)
 {
-    const Listing listing = readFolder(path, false);
+    const Listing listing = readFolder(path, true, false);
     for (const QString& name : listing.folders)
         visit(name);
     if (listing.error != 0)
@@ -363,7 +385,7 @@ void PosixFileSystem::ListingWalk::forEachSubFolder(
     // Only a whole listing of a folder whose stamp was taken before it began
     // can stand in for a later search.
     const bool keepFiles = lookedUp && lookedUp->path == path;
-    Listing listing = readFolder(path, keepFiles);
+    Listing listing = readFolder(path, true, keepFiles);
     if (keepFiles && listing.error == 0)
         keep(path, lookedUp->stamp, std::move(listing.files));
     for (const QString& name : std::as_const(listing.folders))
@@ -378,50 +400,86 @@ QStringList PosixFileSystem::ListingWalk::findFiles(const QString& folder, const
     if (!kept)
         return m_fileSystem.findFiles(folder, pattern);
     MatchingNames names(pattern);
-    const char* name = kept->constData();
-    const char* const end = name + kept->size();
-    while (name < end) {
-        const qsizetype size = qsizetype(std::strlen(name));
-        names.offer(name, size);
-        name += size + 1;
-    }
+    forEachFileEntry(
+      *kept, [&](unsigned char, const char* name, qsizetype size) { names.offer(name, size); });
     return names.sorted();
+}
+
+QList<FileSystem::Walk::ExistingFile> PosixFileSystem::ListingWalk::findExistingFiles(
+  const QString& folder,
+  const QString& pattern)
+{
+    std::optional<QByteArray> files = take(folder);
+    if (!files)
+        files = readFolder(folder, false, true).files;
+    // The listing says which entries are plain files, and the folder has not
+    // changed since it was read (take() compared its times), so those open
+    // as they did then: only a link, an entry of unknown type and a dot-file,
+    // whose attribute value the gathering weighs, need a query of their own.
+    // Pipes, devices and sockets never open as files.
+    QStringList names;
+    QStringList hiddenArchive;
+    forEachFileEntry(*files, [&](unsigned char type, const char* name, qsizetype size) {
+        if (!WildcardMatchFileName(pattern, name, size))
+            return;
+        if (type == DT_REG && name[0] != '.') {
+            names.append(DecodeFileName(name, size));
+        } else if (type == DT_REG || type == DT_LNK || type == DT_UNKNOWN) {
+            QString decoded = DecodeFileName(name, size);
+            const std::optional<int> attributes =
+              m_fileSystem.existingFileAttributes(folder + decoded);
+            if (!attributes)
+                return;
+            if (*attributes == HiddenArchiveFile)
+                hiddenArchive.append(decoded);
+            names.append(std::move(decoded));
+        }
+    });
+    SortNaturally(names);
+    QList<ExistingFile> found;
+    found.reserve(names.size());
+    for (QString& name : names) {
+        const bool hidden = !hiddenArchive.isEmpty() && hiddenArchive.contains(name);
+        found.append({ std::move(name), hidden });
+    }
+    return found;
 }
 
 void PosixFileSystem::ListingWalk::keep(const QString& path,
                                         const ChangeStamp& stamp,
                                         QByteArray files)
 {
-    const QString key = listingKey(path);
-    const auto old = m_kept.constFind(key);
+    const auto old = m_kept.constFind(stamp.id);
     if (old != m_kept.cend()) {
-        m_keptBytes -= keptBytes(key, old->files);
+        m_keptBytes -= keptBytes(old->path, old->files);
         m_kept.erase(old);
     }
+    QString key = listingKey(path);
     const qsizetype bytes = keptBytes(key, files);
     if (m_keptBytes + bytes > MaxKeptBytes)
         return;
     m_keptBytes += bytes;
-    m_kept.insert(key, KeptListing{ stamp, std::move(files) });
+    m_kept.insert(stamp.id, KeptListing{ std::move(key), stamp, std::move(files) });
 }
 
 std::optional<QByteArray> PosixFileSystem::ListingWalk::take(const QString& folder)
 {
     if (m_kept.isEmpty())
         return std::nullopt;
-    const auto kept = m_kept.find(listingKey(folder));
-    if (kept == m_kept.end())
-        return std::nullopt;
-    m_keptBytes -= keptBytes(kept.key(), kept->files);
-    const KeptListing listing = std::move(kept.value());
-    m_kept.erase(kept);
-    // Used once, and only while the folder is the one listed and has not
-    // changed since: a file added, removed or renamed since, or new
-    // permissions, change its times.
+    // Used once, and only while the folder is the one listed, under the same
+    // path, and has not changed since: a file added, removed or renamed
+    // since, or new permissions, change its times. Its identity finds the
+    // listing without hashing the path.
     struct stat now
     {};
     if (::stat(EncodeFileName(folder).constData(), &now) != 0 || !S_ISDIR(now.st_mode))
         return std::nullopt;
+    const auto kept = m_kept.find(folderIdOf(now));
+    if (kept == m_kept.end() || kept->path != listingKey(folder))
+        return std::nullopt;
+    m_keptBytes -= keptBytes(kept->path, kept->files);
+    const KeptListing listing = std::move(kept.value());
+    m_kept.erase(kept);
     if (!(ChangeStamp{ folderIdOf(now), now.st_mtim, now.st_ctim } == listing.stamp))
         return std::nullopt;
     return listing.files;

@@ -66,6 +66,8 @@ public:
         void forEachSubFolder(const QString& path,
                               const std::function<void(const QString& name)>& visit) override;
         QStringList findFiles(const QString& folder, const QString& pattern) override;
+        QList<ExistingFile> findExistingFiles(const QString& folder,
+                                              const QString& pattern) override;
 
         // What the kept listings may take at most, in bytes of names, keys and
         // bookkeeping; beyond it folders are read again when searched.
@@ -74,8 +76,10 @@ public:
     private:
         struct KeptListing
         {
+            // The folder's path as listed, without a trailing separator.
+            QString path;
             ChangeStamp stamp;
-            // The names of the entries that are not folders, each ended by a NUL.
+            // The entries that are not folders: type, name and NUL each.
             QByteArray files;
         };
         struct LookedUp
@@ -91,7 +95,7 @@ public:
         // The last folder looked up: a listing of the same path that follows
         // is kept under its stamp, taken before the listing began.
         std::optional<LookedUp> m_lookedUp;
-        QHash<QString, KeptListing> m_kept;
+        QHash<FolderId, KeptListing> m_kept;
         qsizetype m_keptBytes = 0;
     };
 
@@ -100,13 +104,13 @@ private:
     struct Listing
     {
         QStringList folders; // in natural order
-        QByteArray files;    // names ended by a NUL, when asked for
+        QByteArray files;    // d_type, name and NUL of each, when asked for
         int error = 0;       // non-zero when the read broke off
     };
 
     // The folder lookup, with the stat() of the folder it reached.
     FolderInfo lookUp(const QString& path, struct stat& target);
-    static Listing readFolder(const QString& path, bool withFiles);
+    static Listing readFolder(const QString& path, bool withFolders, bool withFiles);
     bool settled(const timespec& time) const;
     FolderId rootId();
 

@@ -46,6 +46,11 @@ void TestFileNameRules::wildcard_data()
     QTest::newRow("star takes an empty run") << u"*.jpg"_qs << u".jpg"_qs << true;
     QTest::newRow("star backtracks over dots") << u"*.tar.gz"_qs << u"a.tar.tar.gz"_qs << true;
     QTest::newRow("emoji name") << u"*.png"_qs << u"🙂 smile.png"_qs << true;
+    QTest::newRow("question mark takes one character of several bytes")
+      << u"?.jpg"_qs << u"é.jpg"_qs << true;
+    QTest::newRow("ASCII pattern folds a name beyond ASCII") << u"*.k"_qs << u"x.\u212A"_qs << true;
+    QTest::newRow("raw byte name matches by its other characters")
+      << u"?.JPG"_qs << DecodeFileName(QByteArray("\xff.jpg")) << true;
 }
 
 void TestFileNameRules::wildcard()
@@ -54,6 +59,9 @@ void TestFileNameRules::wildcard()
     QFETCH(QString, name);
     QFETCH(bool, matches);
     QCOMPARE(WildcardMatch(pattern, name), matches);
+    // The same answer for the name as the file system gives it.
+    const QByteArray bytes = EncodeFileName(name);
+    QCOMPARE(WildcardMatchFileName(pattern, bytes.constData(), bytes.size()), matches);
 }
 
 void TestFileNameRules::naturalOrder_data()

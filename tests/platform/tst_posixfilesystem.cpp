@@ -98,6 +98,8 @@ private Q_SLOTS:
     void findFiles_data();
     void findFiles();
     void subFolders();
+    void walkSearchesExistingFiles_data();
+    void walkSearchesExistingFiles();
     void searchAfterListingSeesChanges_data();
     void searchAfterListingSeesChanges();
     void searchAfterListingSeesNewPermissions();
@@ -274,6 +276,54 @@ void TestPosixFileSystem::subFolders()
     names.clear();
     m_fs.forEachSubFolder(path(""), [&](const QString& name) { names.append(name); });
     QCOMPARE(names, (QStringList{ u".dotfolder"_qs, u"folder"_qs, u"folderlink"_qs }));
+}
+
+void TestPosixFileSystem::walkSearchesExistingFiles_data()
+{
+    QTest::addColumn<bool>("listedFirst");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("found");
+
+    // Each name that opens as a file, "!" after those whose attribute value
+    // is exactly hidden archive: a read-only dot-file is not.
+    const QStringList every{ u".hidden.jpg!"_qs, u".locked.jpg"_qs, u"a.jpg"_qs, u"link.jpg"_qs };
+    QTest::newRow("search after the walk's listing tests what the listing cannot tell")
+      << true << u"*.*"_qs << every;
+    QTest::newRow("search without a listing gives the same") << false << u"*.*"_qs << every;
+    QTest::newRow("pattern without regard to case, after a listing")
+      << true << u"*.JPG"_qs << every;
+    QTest::newRow("pattern that only some names match")
+      << true << u"?.jpg"_qs << QStringList{ u"a.jpg"_qs };
+}
+
+void TestPosixFileSystem::walkSearchesExistingFiles()
+{
+    QFETCH(bool, listedFirst);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, found);
+    makeFolder("walked");
+    makeFolder("walked/sub.jpg");
+    makeFile("walked/a.jpg");
+    makeFile("walked/.hidden.jpg");
+    QVERIFY(m_tree->file("walked/.locked.jpg", 0444));
+    QVERIFY(m_tree->link("a.jpg", "walked/link.jpg"));
+    QVERIFY(m_tree->link("nowhere", "walked/dangling.jpg"));
+    QVERIFY(::mkfifo(at("walked/pipe.jpg").constData(), 0644) == 0);
+    settle("walked");
+    const auto names = [](const QList<FileSystem::Walk::ExistingFile>& files) {
+        QStringList shown;
+        for (const FileSystem::Walk::ExistingFile& file : files)
+            shown.append(file.name + (file.hiddenArchive ? u"!"_qs : QString()));
+        return shown;
+    };
+
+    PosixFileSystem::ListingWalk walk(m_fs);
+    if (listedFirst)
+        listLikeAWalk(walk, path("walked/"));
+    QCOMPARE(names(walk.findExistingFiles(path("walked/"), pattern)), found);
+    // The plain walk tests every name on its own.
+    FileSystem::Walk plain(m_fs);
+    QCOMPARE(names(plain.findExistingFiles(path("walked/"), pattern)), found);
 }
 
 void TestPosixFileSystem::searchAfterListingSeesChanges_data()
