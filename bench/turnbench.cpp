@@ -2,14 +2,13 @@
 // one per slide with the fit on, in one headless office with a private
 // profile, on
 // - 40 camera JPEGs of 4000 x 3000 tagged "rotate 90" against the same 40
-//   untagged (their colour blocks leave a partial row at the bottom edge, so
-//   each is decoded and encoded again),
-// - the same with 4032 x 3024 phone JPEGs, which turn losslessly,
+//   untagged,
+// - the same with 4032 x 3024 phone JPEGs,
 // - 20 phone HEICs of 4032 x 3024 against libheif's decode time alone.
 // Each pair in turn for three rounds; medians. It ends the office by its
-// process id.
+// process id. "jpeg" leaves out the HEICs, whose encoding takes minutes.
 //
-//   turnbench
+//   turnbench [jpeg]
 
 #include "benchoffice.h"
 #include "benchpictures.h"
@@ -145,9 +144,11 @@ int main(int argc, char** argv)
       BenchPictures::writeSet(root + QStringLiteral("/phone"), QSize(4032, 3024), "JPG", 40);
     const QStringList cameraTagged = tagged(camera, root + QStringLiteral("/camera-tagged"));
     const QStringList phoneTagged = tagged(phone, root + QStringLiteral("/phone-tagged"));
-    const QStringList phoneHeic = heics(phone.mid(0, 20), root + QStringLiteral("/heic"));
+    const bool withHeic = !(argc > 1 && qstrcmp(argv[1], "jpeg") == 0);
+    const QStringList phoneHeic =
+      withHeic ? heics(phone.mid(0, 20), root + QStringLiteral("/heic")) : QStringList();
     if (camera.size() != 40 || phone.size() != 40 || cameraTagged.size() != 40 ||
-        phoneTagged.size() != 40 || phoneHeic.size() != 20) {
+        phoneTagged.size() != 40 || (withHeic && phoneHeic.size() != 20)) {
         std::fprintf(stderr, "cannot write the pictures\n");
         return 1;
     }
@@ -170,20 +171,22 @@ int main(int argc, char** argv)
           inTurn(server, *fileSystem, "40 camera JPEGs 4000 x 3000", camera, cameraTagged);
         const auto [phonePlain, phoneWorked] =
           inTurn(server, *fileSystem, "40 phone JPEGs 4032 x 3024", phone, phoneTagged);
-        const auto [heicPlain, heicWorked] =
-          inTurn(server, *fileSystem, "20 phone HEICs 4032 x 3024", phone.mid(0, 20), phoneHeic);
-        const double decode = decodeTime(phoneHeic);
         std::printf("medians:\n");
-        std::printf("  camera JPEGs tagged rotate 90 (decoded): %.1f ms against %.1f untagged: "
+        std::printf("  camera JPEGs tagged rotate 90: %.1f ms against %.1f untagged: "
                     "x%.2f (target <= 1.5)\n",
                     cameraWorked,
                     cameraPlain,
                     cameraWorked / cameraPlain);
-        std::printf("  phone JPEGs tagged rotate 90 (lossless): %.1f ms against %.1f untagged: "
+        std::printf("  phone JPEGs tagged rotate 90: %.1f ms against %.1f untagged: "
                     "x%.2f (target <= 1.5)\n",
                     phoneWorked,
                     phonePlain,
                     phoneWorked / phonePlain);
+        if (!withHeic)
+            return status;
+        const auto [heicPlain, heicWorked] =
+          inTurn(server, *fileSystem, "20 phone HEICs 4032 x 3024", phone.mid(0, 20), phoneHeic);
+        const double decode = decodeTime(phoneHeic);
         std::printf("  phone HEICs: %.1f ms (the same as JPEGs %.1f); libheif's decode alone "
                     "%.1f ms, / %d workers + 10%%: %.1f ms: x%.2f (target <= 1.0)\n",
                     heicWorked,
