@@ -5,6 +5,7 @@
 #include "powerpoint/slidefit.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRectF>
 
 #include <optional>
@@ -47,16 +48,19 @@ QList<double> RunBackend(ImpressServer& server,
                          place.topLeft());
             place = QRectF(fitted.topLeft, fitted.size);
         }
-        if (!header || !IsTooLargeToInsert(*header))
-            application
-              ->AddPicture(path,
-                           Automation::msoFalse,
-                           Automation::msoTrue,
-                           float(place.left()),
-                           float(place.top()),
-                           float(place.width()),
-                           float(place.height()))
-              ->Select(Automation::msoTrue);
+        if (!header || !IsTooLargeToInsert(*header)) {
+            const std::unique_ptr<Automation::Shape> shape =
+              application->AddPicture(path,
+                                      Automation::msoFalse,
+                                      Automation::msoTrue,
+                                      float(place.left()),
+                                      float(place.top()),
+                                      float(place.width()),
+                                      float(place.height()));
+            if (check == Check::HeaderAndAltText)
+                shape->SetAlternativeText(QFileInfo(path).fileName());
+            shape->Select(Automation::msoTrue);
+        }
         ++onSlide;
         left += 20;
         top += 10;

@@ -12,8 +12,9 @@ class ImpressServer;
 enum class Check
 {
     None,
-    Header,       // each picture's header is read, a picture too large is skipped
-    HeaderAndFit, // as Header, and large pictures are fitted to the slide
+    Header,           // each picture's header is read, a picture too large is skipped
+    HeaderAndFit,     // as Header, and large pictures are fitted to the slide
+    HeaderAndAltText, // as Header, and each picture gets its file name as alt text
 };
 
 // The engine's calls for one placement, timed per picture (`group` pictures

@@ -255,6 +255,24 @@ int main(int argc, char** argv)
               BenchStatistics::mean(RunBackend(server, two, 1, Check::Header), 0, 200);
             std::printf(
               "%-44s %14.2f %16.0f\n", "200 pictures, checked", with, started->peakMb(true));
+            // Alt text on every picture, against the same run without, in
+            // turn for three rounds.
+            QList<double> plain;
+            QList<double> described;
+            for (int round = 0; round < 3; ++round) {
+                plain.append(
+                  BenchStatistics::mean(RunBackend(server, two, 1, Check::Header), 0, 200));
+                described.append(BenchStatistics::mean(
+                  RunBackend(server, two, 1, Check::HeaderAndAltText), 0, 200));
+            }
+            const double altText =
+              BenchStatistics::median(described) - BenchStatistics::median(plain);
+            std::printf("%-44s %14.2f %16.0f\n",
+                        "200 pictures, checked, with alt text",
+                        BenchStatistics::median(described),
+                        started->peakMb(true));
+            std::printf("alt text: %.3f ms per picture (medians of 3 in turn; target <= 0.2)\n",
+                        altText);
             if (written) {
                 QStringList withBomb = two;
                 withBomb.insert(100, bomb);
