@@ -91,6 +91,7 @@ struct InsertionContract::Case
     QStringList slides;
     QList<int> reportSteps;
     QString reportedFile;
+    bool listOrder = false; // "Slides in list order"
 };
 
 namespace {
@@ -311,6 +312,7 @@ void InsertionContract::runAndCheck(const Case& c)
     QVERIFY(server);
     RecordingHost host;
     host.mode = c.mode;
+    host.deck.listOrder = c.listOrder;
     for (const QString& path : c.paths)
         host.list.AppendPath(path);
     if (!c.xAnswer.isNull())
@@ -376,6 +378,37 @@ void InsertionContract::placements_data()
       << QStringList{ QStringLiteral("7"), QStringLiteral("6"), QStringLiteral("5"),
                       QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
                       QStringLiteral("1") };
+}
+
+void InsertionContract::slidesInListOrder_data()
+{
+    QTest::addColumn<PlacementMode>("mode");
+    QTest::addColumn<QString>("xAnswer");
+    QTest::addColumn<QStringList>("slides");
+
+    QTest::newRow("one per slide in list order")
+      << PlacementMode::OnePerSlide << QString()
+      << QStringList{ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
+    QTest::newRow("x per slide in list order, groups and pictures alike")
+      << PlacementMode::XPerSlide << QStringLiteral("2")
+      << QStringList{ QStringLiteral("1 2"), QStringLiteral("3") };
+    QTest::newRow("all in first slide is one slide either way")
+      << PlacementMode::AllInFirstSlide << QString() << QStringList{ QStringLiteral("1 2 3") };
+}
+
+void InsertionContract::slidesInListOrder()
+{
+    QFETCH(PlacementMode, mode);
+    QFETCH(QString, xAnswer);
+    QFETCH(QStringList, slides);
+    Case c;
+    for (const QString& token : { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") })
+        c.paths.append(picturePath(token));
+    c.mode = mode;
+    c.xAnswer = xAnswer;
+    c.slides = slides;
+    c.listOrder = true;
+    runAndCheck(c);
 }
 
 void InsertionContract::placements()

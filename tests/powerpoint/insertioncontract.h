@@ -43,6 +43,8 @@ private Q_SLOTS:
     void initTestCase();
     void placements_data();
     void placements();
+    void slidesInListOrder_data();
+    void slidesInListOrder();
     void unreadablePictures_data();
     void unreadablePictures();
     void fittedToSlide_data();

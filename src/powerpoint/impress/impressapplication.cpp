@@ -127,16 +127,19 @@ void ImpressApplication::SetVisible(int value)
 
 std::unique_ptr<Automation::Slide> ImpressApplication::SlidesAdd(int index, int layout)
 {
-    if (index != 1 || layout != Automation::ppLayoutBlank) {
+    const std::shared_ptr<ImpressDocument> presentation = activePresentation();
+    // In front of all others, or after the last one (Slides.Count + 1).
+    const bool atEnd = index > 1 && index == presentation->slideCount() + 1;
+    if ((index != 1 && !atEnd) || layout != Automation::ppLayoutBlank) {
         throw Automation::Error(
-          QStringLiteral("Only blank slides in front of all others can be added (Index 1, "
-                         "Layout %1); asked for Index %2, Layout %3.")
+          QStringLiteral("Only blank slides in front of all others or after the last one can be "
+                         "added (Index 1 or Slides.Count + 1, Layout %1); asked for Index %2, "
+                         "Layout %3.")
             .arg(Automation::ppLayoutBlank)
             .arg(index)
             .arg(layout));
     }
-    const std::shared_ptr<ImpressDocument> presentation = activePresentation();
-    return std::make_unique<ImpressSlide>(presentation, presentation->addSlide());
+    return std::make_unique<ImpressSlide>(presentation, presentation->addSlide(atEnd));
 }
 
 float ImpressApplication::SlideWidth()

@@ -185,14 +185,16 @@ void ImpressDocument::takeView()
 
 ImpressDocument::~ImpressDocument() = default;
 
-Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
+Reference<css::drawing::XDrawPage> ImpressDocument::addSlide(bool atEnd)
 {
     return run([&] {
         // The API inserts after the given page. While the page a new document
         // starts with stays in front as an anchor, the new page lands in front
         // of all of ours; elsewhere only the view's command moves it there,
-        // at a cost that grows with the page count.
-        Reference<css::drawing::XDrawPage> page(m_office->pages->insertNewByIndex(0),
+        // at a cost that grows with the page count. After the last page it
+        // lands by itself, and faster.
+        const sal_Int32 after = atEnd ? m_office->pages->getCount() - 1 : 0;
+        Reference<css::drawing::XDrawPage> page(m_office->pages->insertNewByIndex(after),
                                                 UNO_SET_THROW);
         // Setting a layout, even the one the page has, costs time growing with
         // the page count; pages made here are normally blank already. Both
@@ -210,7 +212,11 @@ Reference<css::drawing::XDrawPage> ImpressDocument::addSlide()
             const Any blank(blankLayout);
             properties->setPropertyValues(Sequence<OUString>(names, 1), Sequence<Any>(&blank, 1));
         }
-        if (number != (m_office->anchor.is() ? 2 : 1)) {
+        if (atEnd) {
+            if (number != m_office->pages->getCount())
+                throw Automation::Error(
+                  QStringLiteral("LibreOffice did not put the new slide after the others."));
+        } else if (number != (m_office->anchor.is() ? 2 : 1)) {
             // Only a view moves pages; an unseen document keeps its anchor.
             if (!m_office->view.is())
                 throw Automation::Error(

@@ -50,7 +50,8 @@ public:
     ImpressDocument& operator=(const ImpressDocument&) = delete;
 
     // A new blank page in front of all pages.
-    css::uno::Reference<css::drawing::XDrawPage> addSlide();
+    // `atEnd`: after the last page instead.
+    css::uno::Reference<css::drawing::XDrawPage> addSlide(bool atEnd = false);
     // The size of the presentation's slides, 1/100 mm.
     QSize slideSize();
     // Gives every page, masters included, this size in 1/100 mm; pages added
