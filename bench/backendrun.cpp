@@ -15,7 +15,8 @@ QList<double> RunBackend(ImpressServer& server,
                          int group,
                          Check check,
                          double* releaseMs,
-                         double* showMs)
+                         double* showMs,
+                         double* altTextMs)
 {
     std::unique_ptr<Automation::Application> application = server.Create();
     application->PresentationsAdd();
@@ -57,8 +58,13 @@ QList<double> RunBackend(ImpressServer& server,
                                       float(place.top()),
                                       float(place.width()),
                                       float(place.height()));
-            if (check == Check::HeaderAndAltText)
+            if (check == Check::HeaderAndAltText) {
+                QElapsedTimer call;
+                call.start();
                 shape->SetAlternativeText(QFileInfo(path).fileName());
+                if (altTextMs)
+                    *altTextMs += double(call.nsecsElapsed()) / 1e6;
+            }
             shape->Select(Automation::msoTrue);
         }
         ++onSlide;

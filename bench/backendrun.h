@@ -28,4 +28,5 @@ QList<double> RunBackend(ImpressServer& server,
                          int group,
                          Check check = Check::None,
                          double* releaseMs = nullptr,
-                         double* showMs = nullptr);
+                         double* showMs = nullptr,
+                         double* altTextMs = nullptr);

@@ -259,11 +259,16 @@ int main(int argc, char** argv)
             // turn for three rounds.
             QList<double> plain;
             QList<double> described;
+            QList<double> calls;
             for (int round = 0; round < 3; ++round) {
                 plain.append(
                   BenchStatistics::mean(RunBackend(server, two, 1, Check::Header), 0, 200));
+                double altTextMs = 0;
                 described.append(BenchStatistics::mean(
-                  RunBackend(server, two, 1, Check::HeaderAndAltText), 0, 200));
+                  RunBackend(server, two, 1, Check::HeaderAndAltText, nullptr, nullptr, &altTextMs),
+                  0,
+                  200));
+                calls.append(altTextMs / 200.0);
             }
             const double altText =
               BenchStatistics::median(described) - BenchStatistics::median(plain);
@@ -271,7 +276,9 @@ int main(int argc, char** argv)
                         "200 pictures, checked, with alt text",
                         BenchStatistics::median(described),
                         started->peakMb(true));
-            std::printf("alt text: %.3f ms per picture (medians of 3 in turn; target <= 0.2)\n",
+            std::printf("alt text: the call itself %.3f ms per picture (median of 3 runs; "
+                        "target <= 0.2); the runs with and without it differ by %.3f ms\n",
+                        BenchStatistics::median(calls),
                         altText);
             if (written) {
                 QStringList withBomb = two;
