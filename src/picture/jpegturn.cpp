@@ -59,6 +59,11 @@ void markUpright(QByteArray& jpeg)
 
 } // namespace
 
+bool CanTurnJpegLosslessly()
+{
+    return TurboJpegLibrary::get() != nullptr;
+}
+
 QByteArray LosslessUprightJpeg(const QByteArray& jpeg, Orientation orientation)
 {
     if (orientation.isUpright() || !JpegSegments::isJpeg(jpeg))

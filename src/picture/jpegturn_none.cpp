@@ -6,3 +6,8 @@ QByteArray LosslessUprightJpeg(const QByteArray&, Orientation)
 {
     return QByteArray();
 }
+
+bool CanTurnJpegLosslessly()
+{
+    return false;
+}

@@ -70,10 +70,19 @@ void TestProgressBar::sweepRedrawsOnlyWhatChanges()
     bar.setLayoutDirection(direction);
     bar.resize(width, 24);
     bar.setText(text);
-    bar.setBusy(true);
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     PaintRecorder recorder;
+    QCoreApplication::processEvents();
+    bar.installEventFilter(&recorder);
+    // Some platforms paint a window whole, whatever part was asked for (the
+    // Windows one under Wine does): the strips cannot be seen there.
+    bar.update(QRect(0, 0, 2, 2));
+    QTRY_VERIFY(!recorder.asked.isEmpty());
+    if (std::exchange(recorder.asked, QRegion()).boundingRect().width() > 2)
+        QSKIP("This platform paints the whole bar for any part asked for.");
+    bar.removeEventFilter(&recorder);
+    bar.setBusy(true);
     const auto grab = [&] {
         recorder.grabbing = true;
         const QImage image = bar.grab().toImage();

@@ -76,6 +76,8 @@ void TestRunPictures::turnsLosslesslyWhereTheBlocksAllow()
     QFETCH(QSize, stored);
     QFETCH(int, orientation);
     QFETCH(bool, lossless);
+    if (lossless && !CanTurnJpegLosslessly())
+        QSKIP("This build turns no JPEG losslessly (no TurboJPEG).");
 
     CameraFields fields;
     fields.orientation = orientation;

@@ -102,8 +102,10 @@ expected_calls() { # <per slide> <Windows paths...>
             "SlideRange.Shapes" \
             "Shapes.AddPicture(FileName:=\"$file\", LinkToFile:=0, SaveWithDocument:=-1, Left:=$((place * 20))!, Top:=$((place * 10))!, Width:=-1!, Height:=-1!)"
         # A file that is not there: AddPicture fails, and nothing is selected.
+        # Alt text is on at the first start: the samples carry no description
+        # of their own, so each gets its file name.
         if [ "$file" != "${gone:-}" ]; then
-            printf '%s\n' "Shape.Select(Replace:=-1)"
+            printf '%s\n' "Shape.Select(Replace:=-1)" "Shape.AlternativeText = \"${file##*\\}\""
         fi
         index=$((index + 1))
     done
