@@ -500,7 +500,7 @@ void Form1::CheckPowerPointInstalled()
 
 void Form1::PushButton1_Click()
 {
-    AddFilesCommand(*m_list, dialogs()).PushButton1_Click();
+    AddFilesCommand(*m_list, dialogs(), settings()).PushButton1_Click();
 }
 
 void Form1::PushButton2_Click()

@@ -21,7 +21,7 @@ public:
                   const QString& caption,
                   const QString& defaultAnswer) override;
     bool lastInputCancelled() const override { return m_lastInputCancelled; }
-    QStringList openFiles(const OpenFilesRequest& request) override;
+    OpenFilesAnswer openFiles(const OpenFilesRequest& request) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;
     bool exec(QDialog& dialog) override;
     void openFolder(const QString& path) override;

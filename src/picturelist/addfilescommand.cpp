@@ -1,6 +1,7 @@
 #include "addfilescommand.h"
 
 #include "core/errorreport.h"
+#include "core/settingsstore.h"
 #include "core/stepguard.h"
 #include "picturelist.h"
 #include "platform/dialogs.h"
@@ -75,8 +76,11 @@ QList<DialogResult> rebuildResults(QStringList paths, PathSyntax syntax)
 
 } // namespace
 
-AddFilesCommand::AddFilesCommand(PictureList& list, Dialogs& dialogs, PathSyntax syntax)
-  : m_list(list), m_dialogs(dialogs), m_syntax(syntax)
+AddFilesCommand::AddFilesCommand(PictureList& list,
+                                 Dialogs& dialogs,
+                                 SettingsStore& settings,
+                                 PathSyntax syntax)
+  : m_list(list), m_dialogs(dialogs), m_settings(settings), m_syntax(syntax)
 {
 }
 
@@ -87,12 +91,20 @@ QString AddFilesCommand::dialogTitle()
 
 QString AddFilesCommand::pictureFilter()
 {
-    // The program's own filter stays first, so the dialog opens with it;
-    // the others let PNG, TIFF, WebP and any other file be chosen too.
+    // The program's own filter stays first, so a first start opens with it;
+    // the others let PNG, TIFF, WebP and any other file be chosen too. The
+    // second is worded apart from the first, which it would otherwise echo.
     return QStringLiteral("All Pictures (*.emf *.wmf *.jpg *.jpeg *.bmp *.dib *.gif);;"
-                          "All pictures (%1);;"
+                          "Every picture format (%1);;"
                           "All files (*)")
       .arg(InsertablePicturePatterns().join(QLatin1Char(' ')));
+}
+
+QStringList AddFilesCommand::pictureFilterNames()
+{
+    return { QStringLiteral("Pictures"),
+             QStringLiteral("EveryPicture"),
+             QStringLiteral("AllFiles") };
 }
 
 QStringList AddFilesCommand::InsertablePicturePatterns()
@@ -119,13 +131,26 @@ void AddFilesCommand::PushButton1_Click()
     guard.run(104, [&] { request.startFolder = QString(QLatin1String("")); });
     guard.run(106, [&] { request.multiSelect = true; });
     guard.run(108, [&] { request.title = dialogTitle(); });
-    guard.run(110, [&] { request.filter = pictureFilter(); });
+    const QStringList filters = pictureFilter().split(QStringLiteral(";;"));
+    const QStringList names = pictureFilterNames();
+    guard.run(110, [&] {
+        request.filter = pictureFilter();
+        request.typedNamePatterns = InsertablePicturePatterns();
+        const qsizetype last =
+          names.indexOf(m_settings.GetSetting(OpenFilterKey, QString(QLatin1String(""))));
+        if (last > 0)
+            request.selectedFilter = filters.at(last);
+    });
 
     QList<DialogResult> results;
     guard.run(112, [&] {
-        const QStringList paths = m_dialogs.openFiles(request);
-        if (!paths.isEmpty())
-            results = rebuildResults(paths, m_syntax);
+        const Dialogs::OpenFilesAnswer answer = m_dialogs.openFiles(request);
+        if (answer.paths.isEmpty())
+            return;
+        results = rebuildResults(answer.paths, m_syntax);
+        const qsizetype chosen = filters.indexOf(answer.filter);
+        if (chosen >= 0)
+            m_settings.SaveSetting(OpenFilterKey, names.at(chosen));
     });
     int length = 0;
     for (const DialogResult& result : std::as_const(results))

@@ -31,11 +31,23 @@ public:
     struct OpenFilesRequest
     {
         QString title;
-        // Qt name filters separated by ";;", "Images (*.jpg *.png);;All files (*)";
-        // the first one is selected.
+        // Qt name filters separated by ";;", "Images (*.jpg *.png);;All files (*)".
         QString filter;
+        // The one of them shown at the start; empty or unknown: the first.
+        QString selectedFilter;
+        // Names the user types that match these patterns are taken whatever
+        // filter is showing; other typed names only as the dialog returns them.
+        QStringList typedNamePatterns;
         QString startFolder;
         bool multiSelect = true;
+    };
+
+    struct OpenFilesAnswer
+    {
+        // Full paths, in the order the dialog returned them; Cancel: none.
+        QStringList paths;
+        // The filter showing when the dialog closed.
+        QString filter;
     };
 
     virtual ~Dialogs() = default;
@@ -56,9 +68,8 @@ public:
     // user pressed Cancel or closed the prompt.
     virtual bool lastInputCancelled() const = 0;
 
-    // The open-file dialog: the chosen files as full paths, in the order the
-    // dialog returned them; Cancel gives an empty list.
-    virtual QStringList openFiles(const OpenFilesRequest& request) = 0;
+    // The open-file dialog.
+    virtual OpenFilesAnswer openFiles(const OpenFilesRequest& request) = 0;
 
     // A modal folder chooser that opens at startFolder and accepts only folders;
     // "" on cancel.

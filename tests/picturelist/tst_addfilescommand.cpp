@@ -1,6 +1,9 @@
+#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "core/errorreport.h"
+#include "core/settingsstore.h"
 #include "picturelist/addfilescommand.h"
 #include "picturelist/picturelist.h"
 #include "scripteddialogs.h"
@@ -12,18 +15,39 @@ class TestAddFilesCommand : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
+    void cleanup();
     void dialogIsSetUp();
+    void remembersFilter_data();
+    void remembersFilter();
     void appends_data();
     void appends();
     void resultLimit_data();
     void resultLimit();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_settings;
 };
+
+void TestAddFilesCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settings = std::make_unique<SettingsStore>(m_dir->filePath(u"settings.ini"_qs));
+}
+
+void TestAddFilesCommand::cleanup()
+{
+    m_settings.reset();
+    m_dir.reset();
+}
 
 void TestAddFilesCommand::dialogIsSetUp()
 {
     PictureList list;
     ScriptedDialogs dialogs;
-    AddFilesCommand command(list, dialogs);
+    AddFilesCommand command(list, dialogs, *m_settings);
     command.PushButton1_Click();
 
     QCOMPARE(dialogs.openFilesRequests.size(), 1);
@@ -33,17 +57,83 @@ void TestAddFilesCommand::dialogIsSetUp()
     QCOMPARE(filters.size(), 3);
     // The program's own filter first, so the dialog opens with it selected.
     QCOMPARE(filters[0], u"All Pictures (*.emf *.wmf *.jpg *.jpeg *.bmp *.dib *.gif)"_qs);
-    QVERIFY(filters[1].startsWith(u"All pictures ("_qs));
-    for (const char* pattern : { "*.png", "*.tif", "*.tiff", "*.webp", "*.jpg", "*.gif" })
+    // Ours reads apart from the program's own, not one capital away from it.
+    QVERIFY(filters[1].startsWith(u"Every picture format ("_qs));
+    QVERIFY(!filters[1].startsWith(u"All "_qs, Qt::CaseInsensitive));
+    for (const char* pattern :
+         { "*.png", "*.tif", "*.tiff", "*.webp", "*.heic", "*.heif", "*.jpg", "*.gif" }) {
         QVERIFY2(filters[1].contains(QLatin1String(pattern) + u' ') ||
                    filters[1].contains(QLatin1String(pattern) + u')'),
                  pattern);
+        // A name of any such format typed in the box is taken whatever filter shows.
+        QVERIFY2(request.typedNamePatterns.contains(QLatin1String(pattern)), pattern);
+    }
     QCOMPARE(filters[2], u"All files (*)"_qs);
+    QCOMPARE(AddFilesCommand::pictureFilterNames().size(), filters.size());
+    // A first start shows the program's own filter.
+    QCOMPARE(request.selectedFilter, QString());
     QVERIFY(request.multiSelect);
     QCOMPARE(request.startFolder, QString());
     // Cancel adds nothing and shows nothing more.
     QCOMPARE(list.Count(), 0);
     QCOMPARE(dialogs.shown.size(), 1);
+}
+
+void TestAddFilesCommand::remembersFilter_data()
+{
+    QTest::addColumn<QString>("stored");
+    // Per click: the files chosen (none: Cancel) and the filter left showing.
+    QTest::addColumn<QList<QStringList>>("choices");
+    QTest::addColumn<QList<int>>("chosenFilters");
+    // Per click: the filter the dialog opened with, -1 for the first.
+    QTest::addColumn<QList<int>>("shownFilters");
+    QTest::addColumn<QString>("storedAfter");
+
+    const QStringList heic{ u"/p/a.heic"_qs };
+    const QStringList png{ u"/p/b.png"_qs };
+    QTest::newRow("the every-picture filter chosen last opens the next dialog")
+      << QString() << QList<QStringList>{ heic, png } << QList<int>{ 1, 1 } << QList<int>{ -1, 1 }
+      << u"EveryPicture"_qs;
+    QTest::newRow("all files chosen last opens the next dialog")
+      << QString() << QList<QStringList>{ png, png } << QList<int>{ 2, 0 } << QList<int>{ -1, 2 }
+      << u"Pictures"_qs;
+    QTest::newRow("going back to the program's own filter is remembered too")
+      << u"AllFiles"_qs << QList<QStringList>{ png, png } << QList<int>{ 0, 0 }
+      << QList<int>{ 2, -1 } << u"Pictures"_qs;
+    QTest::newRow("a cancelled dialog leaves the filter remembered")
+      << u"EveryPicture"_qs << QList<QStringList>{ {}, png } << QList<int>{ 2, 1 }
+      << QList<int>{ 1, 1 } << u"EveryPicture"_qs;
+    QTest::newRow("a stored text that names no filter opens on the first")
+      << u"All pictures (*.jpg)"_qs << QList<QStringList>{ png } << QList<int>{ 1 }
+      << QList<int>{ -1 } << u"EveryPicture"_qs;
+}
+
+void TestAddFilesCommand::remembersFilter()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<QStringList>, choices);
+    QFETCH(QList<int>, chosenFilters);
+    QFETCH(QList<int>, shownFilters);
+    QFETCH(QString, storedAfter);
+
+    if (!stored.isNull())
+        m_settings->SaveSetting(AddFilesCommand::OpenFilterKey, stored);
+    const QStringList filters = AddFilesCommand::pictureFilter().split(u";;"_qs);
+    PictureList list;
+    ScriptedDialogs dialogs;
+    AddFilesCommand command(list, dialogs, *m_settings, PathSyntax::Posix);
+    QStringList expected;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        dialogs.openFilesAnswers.enqueue(choices[i]);
+        dialogs.openFilesFilters.enqueue(filters.at(chosenFilters[i]));
+        command.PushButton1_Click();
+        expected += choices[i];
+        const QString shown = dialogs.openFilesRequests.last().selectedFilter;
+        QCOMPARE(shown, shownFilters[i] < 0 ? QString() : filters.at(shownFilters[i]));
+    }
+    QCOMPARE(m_settings->GetSetting(AddFilesCommand::OpenFilterKey, QString()), storedAfter);
+    QCOMPARE(list.texts(), expected);
+    QCOMPARE(dialogs.messageTexts(), QStringList{});
 }
 
 void TestAddFilesCommand::appends_data()
@@ -97,7 +187,7 @@ void TestAddFilesCommand::appends()
 
     PictureList list;
     ScriptedDialogs dialogs;
-    AddFilesCommand command(list, dialogs, syntax);
+    AddFilesCommand command(list, dialogs, *m_settings, syntax);
     for (const QStringList& choice : choices) {
         dialogs.openFilesAnswers.enqueue(choice);
         command.PushButton1_Click();
@@ -135,7 +225,7 @@ void TestAddFilesCommand::resultLimit()
     ScriptedDialogs dialogs;
     dialogs.setApplicationTitle(u"Varnello"_qs);
     dialogs.openFilesAnswers.enqueue(choice);
-    AddFilesCommand command(list, dialogs, PathSyntax::Posix);
+    AddFilesCommand command(list, dialogs, *m_settings, PathSyntax::Posix);
     command.PushButton1_Click();
 
     if (refused) {

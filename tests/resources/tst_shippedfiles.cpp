@@ -3,12 +3,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
 #include "app/cursorfile.h"
+#include "picturelist/addfilescommand.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,28 @@ bool statesResolution(const QByteArray& bytes, const QByteArray& format)
         return bytes.size() > 42 && qFromLittleEndian<qint32>(bytes.constData() + 38) > 0;
     }
     return false;
+}
+
+// The media types a desktop file declares: the menu entry's MimeType= list
+// or the AppStream file's <mediatype> elements.
+QStringList declaredTypes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList types;
+    if (path.endsWith(u".desktop"_s)) {
+        for (const QString& line : text.split(u'\n')) {
+            if (line.startsWith(u"MimeType="_s))
+                types = line.mid(9).split(u';', Qt::SkipEmptyParts);
+        }
+        return types;
+    }
+    static const QRegularExpression mediaType(u"<mediatype>([^<]*)</mediatype>"_s);
+    for (const QRegularExpressionMatch& match : mediaType.globalMatch(text))
+        types.append(match.captured(1));
+    return types;
 }
 
 } // namespace
@@ -142,6 +166,9 @@ private Q_SLOTS:
         QVERIFY(!window.grab().isNull());
     }
 
+    void desktopFilesDeclareEveryPictureType_data();
+    void desktopFilesDeclareEveryPictureType();
+
     void iconIsCompiledIn_data()
     {
         QTest::addColumn<QString>("resource");
@@ -160,6 +187,44 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
     }
 };
+
+void TestShippedFiles::desktopFilesDeclareEveryPictureType_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("the menu entry opens every picture type")
+      << Resources + u"/linux/org.kelmaro.Varnello.desktop"_s;
+    QTest::newRow("the AppStream file provides every picture type")
+      << Resources + u"/linux/org.kelmaro.Varnello.metainfo.xml"_s;
+}
+
+void TestShippedFiles::desktopFilesDeclareEveryPictureType()
+{
+    QFETCH(QString, path);
+
+    const QStringList declared = declaredTypes(path);
+    QVERIFY(!declared.isEmpty());
+    // Each pattern of the every-picture filter, by the type the desktop gives
+    // its extension, under the type's name or one of its older aliases; an
+    // extension the desktop knows no type for cannot be declared.
+    const QMimeDatabase types;
+    QStringList known;
+    for (const QString& pattern : AddFilesCommand::InsertablePicturePatterns()) {
+        const QMimeType type =
+          types.mimeTypeForFile(u"x"_s + pattern.mid(1), QMimeDatabase::MatchExtension);
+        if (type.isDefault())
+            continue;
+        const QStringList names = QStringList{ type.name() } + type.aliases();
+        known += names;
+        const bool listed = std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
+            return declared.contains(name);
+        });
+        QVERIFY2(listed, qPrintable(pattern + u" as "_s + type.name()));
+    }
+    QVERIFY(known.size() >= 10);
+    // Nothing declared that the program does not insert.
+    for (const QString& type : declared)
+        QVERIFY2(known.contains(type), qPrintable(type));
+}
 
 QTEST_MAIN(TestShippedFiles)
 #include "tst_shippedfiles.moc"

@@ -33,11 +33,17 @@ QString ScriptedDialogs::input(const QString& prompt,
     return m_lastInputCancelled ? QString(QLatin1String("")) : answer;
 }
 
-QStringList ScriptedDialogs::openFiles(const OpenFilesRequest& request)
+Dialogs::OpenFilesAnswer ScriptedDialogs::openFiles(const OpenFilesRequest& request)
 {
     openFilesRequests.append(request);
     record({ Shown::OpenFiles, request.title, {}, Buttons::Ok, Icon::None, request.startFolder });
-    return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.dequeue();
+    OpenFilesAnswer answer;
+    answer.paths = openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.dequeue();
+    answer.filter =
+      openFilesFilters.isEmpty() ? request.selectedFilter : openFilesFilters.dequeue();
+    if (answer.filter.isEmpty())
+        answer.filter = request.filter.section(QStringLiteral(";;"), 0, 0);
+    return answer;
 }
 
 QString ScriptedDialogs::pickFolder(const QString& title, const QString& startFolder)

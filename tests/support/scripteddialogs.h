@@ -39,7 +39,7 @@ public:
                   const QString& caption,
                   const QString& defaultAnswer) override;
     bool lastInputCancelled() const override { return m_lastInputCancelled; }
-    QStringList openFiles(const OpenFilesRequest& request) override;
+    OpenFilesAnswer openFiles(const OpenFilesRequest& request) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;
     bool exec(QDialog& dialog) override;
     void openFolder(const QString& path) override;
@@ -51,6 +51,9 @@ public:
     // A null QString answers Cancel.
     QQueue<QString> inputAnswers;
     QQueue<QStringList> openFilesAnswers;
+    // The filter the user left showing, one per answer; none: the one the
+    // dialog opened with.
+    QQueue<QString> openFilesFilters;
     QQueue<QString> pickFolderAnswers;
     // The user's work in the program's own dialogs: each sets the dialog's
     // fields as a user would and answers true for OK. None: Cancel.
