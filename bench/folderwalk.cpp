@@ -107,7 +107,7 @@ public:
         return QStringLiteral("jpg");
     }
     bool lastInputCancelled() const override { return false; }
-    QStringList openFiles(const OpenFilesRequest&) override { return {}; }
+    OpenFilesAnswer openFiles(const OpenFilesRequest&) override { return {}; }
     QString pickFolder(const QString&, const QString&) override { return m_root; }
     bool exec(QDialog&) override { return false; }
     void openFolder(const QString&) override {}
