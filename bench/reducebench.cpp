@@ -9,16 +9,14 @@
 #include "benchoffice.h"
 #include "benchpictures.h"
 #include "benchstatistics.h"
+#include "enginerun.h"
 #include "platform/filesystem.h"
 #include "powerpoint/impress/impressserver.h"
-#include "powerpoint/insertionengine.h"
-#include "recordinghost.h"
 #if VARNELLO_BENCH_PROBE
 #include "impressprobe.h"
 #endif
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -63,21 +61,12 @@ int compareReduction(const QString& folder)
         double saved = 0;      // MB of the presentation as the office saves it
     };
     const auto run = [&](bool reduce) {
-        RecordingHost host;
-        host.mode = PlacementMode::OnePerSlide;
-        host.fit = true;
-        host.reduce = reduce;
-        host.list.AppendPaths(photos);
-        // The office runs already: go on after the warning, then "Done.".
-        host.scripted.messageAnswers.enqueue(Dialogs::Answer::Yes);
-        InsertionEngine engine(server, host, *fileSystem);
-        started.peakMb(true);
-        const double before = started.peakMb(false);
-        QElapsedTimer timer;
-        timer.start();
-        engine.PushButton2_Click();
+        double before = 0;
         Result result;
-        result.perPicture = double(timer.nsecsElapsed()) / 1e6 / double(photos.size());
+        result.perPicture = RunEngineOnePerSlide(server, *fileSystem, photos, reduce, [&] {
+            started.peakMb(true);
+            before = started.peakMb(false);
+        });
         result.growth = started.peakMb(false) - before;
 #if VARNELLO_BENCH_PROBE
         probe.findAgain();
@@ -85,10 +74,6 @@ int compareReduction(const QString& folder)
         // Closed, so that the next run's growth is its own.
         probe.close();
 #endif
-        if (host.scripted.messageTexts().value(1) != QStringLiteral("Done."))
-            std::fprintf(stderr,
-                         "the run reported: %s\n",
-                         qPrintable(host.scripted.messageTexts().join(QLatin1Char('|'))));
         return result;
     };
 

@@ -13,12 +13,11 @@
 #include "benchoffice.h"
 #include "benchpictures.h"
 #include "benchstatistics.h"
+#include "enginerun.h"
 #include "picture/heifpicture.h"
 #include "platform/filesystem.h"
 #include "platform/readablefile.h"
 #include "powerpoint/impress/impressserver.h"
-#include "powerpoint/insertionengine.h"
-#include "recordinghost.h"
 #include "testpictures.h"
 
 #include <QCoreApplication>
@@ -72,27 +71,6 @@ QStringList heics(const QStringList& photos, const QString& folder)
     return paths;
 }
 
-// The whole run, in ms per picture.
-double runEngine(ImpressServer& server, FileSystem& fileSystem, const QStringList& photos)
-{
-    RecordingHost host;
-    host.mode = PlacementMode::OnePerSlide;
-    host.fit = true;
-    host.list.AppendPaths(photos);
-    // The office runs already: go on after the warning, then "Done.".
-    host.scripted.messageAnswers.enqueue(Dialogs::Answer::Yes);
-    InsertionEngine engine(server, host, fileSystem);
-    QElapsedTimer timer;
-    timer.start();
-    engine.PushButton2_Click();
-    const double perPicture = double(timer.nsecsElapsed()) / 1e6 / double(photos.size());
-    if (host.scripted.messageTexts().value(1) != QStringLiteral("Done."))
-        std::fprintf(stderr,
-                     "the run reported: %s\n",
-                     qPrintable(host.scripted.messageTexts().join(QLatin1Char('|'))));
-    return perPicture;
-}
-
 // Each of two sets in turn, `Rounds` times: the medians.
 std::pair<double, double> inTurn(ImpressServer& server,
                                  FileSystem& fileSystem,
@@ -104,7 +82,7 @@ std::pair<double, double> inTurn(ImpressServer& server,
     for (int round = 1; round <= Rounds; ++round) {
         for (int i = 0; i < 2; ++i) {
             const int which = (i + round) % 2;
-            times[which].append(runEngine(server, fileSystem, which ? worked : plain));
+            times[which].append(RunEngineOnePerSlide(server, fileSystem, which ? worked : plain));
             std::printf("%-34s %6d %-10s %10.1f\n",
                         name,
                         round,
@@ -166,7 +144,7 @@ int main(int argc, char** argv)
     std::printf("%-34s %6s %-10s %10s\n", "set", "round", "photos", "ms/picture");
     int status = 0;
     try {
-        runEngine(server, *fileSystem, camera.mid(0, 5)); // warm up: filters, caches
+        RunEngineOnePerSlide(server, *fileSystem, camera.mid(0, 5)); // warm up: filters, caches
         const auto [cameraPlain, cameraWorked] =
           inTurn(server, *fileSystem, "40 camera JPEGs 4000 x 3000", camera, cameraTagged);
         const auto [phonePlain, phoneWorked] =
